@@ -1,0 +1,46 @@
+// Errors as values: a Status is either OK or carries a message; Result<T> is a value or an error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace base {
+
+// The outcome of an operation: OK, or an error with a human-readable message.
+class Status {
+ public:
+  Status() = default;
+  static Status Ok() { return Status(); }
+  static Status Error(std::string message) { return Status(std::move(message), true); }
+
+  bool ok() const { return !failed_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  Status(std::string message, bool failed) : message_(std::move(message)), failed_(failed) {}
+  std::string message_;
+  bool failed_ = false;
+};
+
+// Either a value of type T or an error Status. Never both.
+template <typename T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}               // NOLINT: implicit by design
+  Result(Status error) : status_(std::move(error)) {}         // NOLINT: implicit by design
+
+  bool ok() const { return value_.has_value(); }
+  const Status& status() const { return status_; }
+  const std::string& error() const { return status_.message(); }
+
+  T& value() & { return *value_; }
+  const T& value() const& { return *value_; }
+  T&& value() && { return std::move(*value_); }
+
+ private:
+  std::optional<T> value_;
+  Status status_;
+};
+
+}  // namespace base

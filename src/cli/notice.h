@@ -1,0 +1,18 @@
+// The completion notice: tells the instrument's front end whether the PDF was made.
+#pragma once
+
+#include <ostream>
+
+#include "cli/system.h"
+
+namespace cli {
+
+inline constexpr const char* kNoticeProgram = "/linux-obj/bin/ostrel";
+
+// Runs the signalling program with "Keltro_frontend", "no_target", "pdf_done"; a failure prints one
+// line on `out` and changes nothing else.
+void sendComplete(System& system, std::ostream& out);
+// The same with "pdf_fail".
+void sendFailed(System& system, std::ostream& out);
+
+}  // namespace cli

@@ -1,0 +1,20 @@
+// Run control: one pass from the command line to a saved PDF and an exit status.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/system.h"
+
+namespace cli {
+
+inline constexpr const char* kVersion = "2.1.13";
+
+// Runs generate_report with `args` (argument 0 first). Console lines go to `out`, log lines to
+// `err`. Returns the exit status: 0 saved, 1 unreadable test data, -1 usage, unknown switch or failed
+// save.
+int RunGenerateReport(const std::vector<std::string>& args, System& system, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace cli

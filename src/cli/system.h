@@ -1,0 +1,38 @@
+// Everything run control needs from the machine, behind one small interface so that tests can point
+// the fixed folders at a temporary root and the Windows port can supply its own implementation.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+
+namespace cli {
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  // Prefix put before every fixed location ("/tmp/", "/reporting/PDF/", the notice program...):
+  // empty on the instrument, a temporary folder in tests.
+  virtual std::string Root() const = 0;
+  // The current user's home (profile) folder, if one can be found.
+  virtual std::optional<std::string> HomeFolder() const = 0;
+  // Creates `path` and any missing parents; an existing folder is fine.
+  virtual base::Status MakeFolders(const std::string& path) = 0;
+  // Runs `program` (absolute path, no search) with `args`, its standard streams on the null device,
+  // and waits for it. Returns an empty text when it ended with status 0, otherwise one line saying
+  // why not ("exit status 3", the system's reason for a failed start, or the signal).
+  virtual std::string RunProgram(const std::string& program,
+                                 const std::vector<std::string>& args) = 0;
+  // The wall clock.
+  virtual std::time_t Now() const = 0;
+};
+
+// The machine this process runs on, with the fixed folders under `root` ("" on the instrument).
+std::unique_ptr<System> MakeRealSystem(std::string root);
+
+}  // namespace cli

@@ -1,0 +1,135 @@
+// A small PDF writer: A4 pages in points with the origin at the top-left corner, the standard base
+// fonts in WinAnsi encoding, flowing and centred text with automatic page breaks, straight-line
+// paths, rectangles and PNG/JPEG/GIF images. The first error any operation meets is latched: from
+// then on drawing does nothing and Save() returns that error without touching the disk.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace pdf {
+
+enum class Orientation { kPortrait, kLandscape };
+enum class FontStyle { kRegular, kBold, kItalic, kBoldItalic };
+enum class RectStyle { kOutline, kFill };
+enum class Align { kLeft, kCenter };
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// Page sizes of A4 in points, upright.
+inline constexpr double kA4Width = 595.28;
+inline constexpr double kA4Height = 841.89;
+
+class Document {
+ public:
+  // Runs as each page closes, with that page still current and automatic breaks off.
+  using FooterHook = std::function<void(Document&)>;
+
+  // A new A4 document in points with no page: margins 28.35, bottom break margin 56.7, cell margin
+  // 2.835, font size 12 and no font, line width 0.567, solid lines, black colours.
+  explicit Document(Orientation orientation);
+  ~Document();
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // --- Document state -------------------------------------------------------------------------
+  void SetMargins(double left, double top, double right);
+  double LeftMargin() const;
+  Size PageSize() const;
+  // Closes the open page (running the footer hook) and opens a new one at (left, top margin),
+  // carrying over font, line width, dash pattern and colours in force before the hook ran.
+  void AddPage();
+  int PageNumber() const;  // 0 before the first page.
+  int PageCount() const;
+
+  // --- Fonts ------------------------------------------------------------------------------------
+  // Family "Times", "Helvetica", "Arial" (= Helvetica), "Courier", "Symbol", "ZapfDingbats",
+  // matched without regard to case. A size of 0 keeps the current size. An unknown family latches
+  // an error.
+  void SetFont(std::string_view family, FontStyle style, double size);
+  void SetFontStyle(FontStyle style);
+  void SetFontSize(double size);
+  double FontSize() const;
+  // Sum of the glyph widths of the bytes in the current font times size / 1000; 0 once in error
+  // or without a font.
+  double TextWidth(std::string_view text) const;
+
+  // --- Text -------------------------------------------------------------------------------------
+  // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.
+  void Write(double h, std::string_view text);
+  // Each line centred within w (0: between the margins) starting from the left margin.
+  void WriteCentred(double w, double h, std::string_view text);
+  // Flowing text at `size`, shifted vertically by (size - current size) * 0.3 + offset.
+  void WriteSubscript(double h, std::string_view text, double size, double offset);
+  // A single cell of width w (0: to the right margin) and height h that stays on the line.
+  void Cell(double w, double h, std::string_view text, Align align);
+  // x to the left margin, y down by h (by the last cell height when h is negative).
+  void LineBreak(double h);
+  Point Position() const;
+  double X() const;
+  double Y() const;
+  // x to the left margin; y to `y`, or page height + y when y is negative.
+  void SetY(double y);
+  void SetTextColor(int r, int g, int b);  // Each clamped to 0..255.
+
+  // --- Paths and rectangles ---------------------------------------------------------------------
+  void MoveTo(double x, double y);  // Also sets the current position.
+  void LineTo(double x, double y);
+  void Stroke();
+  void Rect(double x, double y, double w, double h, RectStyle style);
+  void SetLineWidth(double width);
+  void SetDashPattern(const std::vector<double>& dashes, double phase);  // Empty: solid.
+
+  // --- Images -----------------------------------------------------------------------------------
+  // Places the picture at `path` with its top-left corner at (x, y), w wide; h = 0 keeps the
+  // proportions. `type` ("png", "jpg", "jpeg", "gif", any case) or, when empty, the text after the
+  // last full stop of the path selects the decoder. Each path is read once per document.
+  void Image(const std::string& path, double x, double y, double w, double h,
+             std::string_view type = {});
+
+  // --- Page frame -------------------------------------------------------------------------------
+  void SetFooterHook(FooterHook hook);
+  // Every occurrence of `marker` in page text is replaced at save time by the page count.
+  void AliasPageCount(std::string marker);
+
+  // --- Errors and output ------------------------------------------------------------------------
+  bool HasError() const;
+  const base::Status& FirstError() const;
+  // Latches `error` unless an error is already held. Used by the writer's own parts.
+  void Fail(base::Status error);
+
+  // Finishes the document (footer of the last page, page-count alias) and writes it atomically to
+  // `path`. Returns the latched error without touching the disk, or the error of writing.
+  base::Status Save(const std::string& path);
+  // Finishes the document and returns the PDF bytes, or the latched error.
+  base::Result<std::string> Finish();
+
+  // Content streams are Flate-compressed unless turned off (tests read them back as text).
+  void SetCompression(bool on);
+  // Fixes the creation and modification dates written to the document information, as seconds since
+  // 1970 UTC; by default the clock is read at save time.
+  void SetCreationTime(long long seconds_since_epoch);
+  // The uncompressed content stream of page `page` (1-based) as drawn so far.
+  std::string PageContent(int page) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pdf

@@ -1,0 +1,28 @@
+// The leak-orifice calibration summary: its record, reader and renderer.
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+#include "pdfwriter/document.h"
+#include "reporting/report_context.h"
+#include "reporting/settings.h"
+#include "reporting/table.h"
+
+namespace reporting {
+
+// The whole table; row 0 holds the column titles.
+struct CalSummaryData {
+  Table Data;
+};
+
+inline constexpr size_t kCalColumns = 12;
+
+// Reads the table; refuses rows with fewer than 12 fields.
+base::Result<CalSummaryData> ReadCalSummaryData(const std::string& file);
+
+// Draws the letterhead, the heading and the paged 12-column table; returns the document unsaved.
+pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, bool ispc, Settings settings,
+                                        const ReportContext& context);
+
+}  // namespace reporting

@@ -1,0 +1,43 @@
+// The individual fit test report of one subject: its record, reader and renderer.
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+#include "pdfwriter/document.h"
+#include "reporting/report_context.h"
+#include "reporting/settings.h"
+#include "reporting/signatures.h"
+#include "reporting/table.h"
+
+namespace reporting {
+
+// The rows of one fit test: subject and test details, respirator and protocol, operator and overall
+// result, one row per exercise step, and the PPE items (PC mode only).
+struct FitReportData {
+  Row Header;
+  Row Mask;
+  Row Bottom;
+  Table Data;
+  Row PPE;
+};
+
+// Fields each row must hold for the report to be drawn.
+inline constexpr size_t kHeaderFields = 7;
+inline constexpr size_t kMaskFields = 5;
+inline constexpr size_t kBottomFields = 7;
+inline constexpr size_t kStepFields = 4;
+
+// Reads the table and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and n-1 (PPE),
+// embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for the report.
+base::Result<FitReportData> ReadFitReportData(const std::string& file, bool ispc);
+
+// The record in its diagnostic form: "&{[h1 h2] [m1] [b1] [[d1 d2] [d3]] []}".
+std::string FormatRecordLine(const FitReportData& record);
+
+// Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved.
+pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
+                                const SigPoints& opsig, bool ispc, Settings settings,
+                                const ReportContext& context);
+
+}  // namespace reporting

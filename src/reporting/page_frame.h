@@ -1,0 +1,47 @@
+// The frame every report opens with: the A4 document, the footer, and the letterhead (three settings
+// lines, title, date line, rule line, logo).
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "pdfwriter/document.h"
+#include "reporting/settings.h"
+
+namespace reporting {
+
+inline constexpr double defaultMargin = 40;
+inline constexpr double fS1 = 16;
+inline constexpr double fS2 = 12;
+inline constexpr double fS3 = 11;
+inline constexpr double fS4 = 10;
+
+// What differs between the reports' letterheads.
+struct Letterhead {
+  std::string title;
+  std::string date_text;
+  double rule_right = 0;      // x of the rule line's right end.
+  std::string logo_path;
+  std::string logo_type;      // Empty: taken from the path's extension.
+  double logo_x = 0;
+};
+
+// A new A4 document in points with margins of 40; with `footer` the "Page n/{nb}" footer is
+// installed. Page 1 is opened.
+pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer);
+
+// Installs the footer hook ("Page %d/{nb}", Helvetica-Oblique 8, centred 20 above the bottom edge)
+// and the page-count alias "{nb}".
+void createFooter(pdf::Document& doc);
+
+// A line break of the current font size times `scale`.
+void moveDown(pdf::Document& doc, double scale);
+
+// Draws the letterhead on the open page and returns (sX, sY): the left margin and the rule line's y.
+// Leaves the font at Times regular 11 and the position at the rule line's right end.
+pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
+
+// "Generated 2026-12-16 14:07" for the moment `now` in local time.
+std::string GeneratedDateText(std::time_t now);
+
+}  // namespace reporting

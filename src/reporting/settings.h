@@ -1,0 +1,39 @@
+// Letterhead settings: three text lines and a logo path, from "key=value" lines.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+
+namespace reporting {
+
+// The letterhead lines, the logo path and where the settings were looked for (no report reads it).
+struct Settings {
+  std::string l1;
+  std::string l2;
+  std::string l3;
+  std::string logo;
+  std::string location;
+};
+
+// The lines read and the error that stopped the reading (lines read before it are kept).
+struct SettingsLines {
+  std::vector<std::string> lines;
+  base::Status status;
+};
+
+// Longest settings line accepted before its LF.
+inline constexpr size_t kMaxSettingsLine = 65535;
+
+// Prints `path` on `out`, then reads it: text holding "=" is an inline block split at CR LF; anything
+// else is a file read line by line (LF or CR LF ends, lines up to kMaxSettingsLine bytes).
+SettingsLines ReadSettingsFile(const std::string& path, std::ostream& out);
+
+// Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
+// "Line3", "Logo", first match wins), the value is the text between the first and second "=", the last
+// line of a key wins, and `location` becomes `loc` once any line is seen.
+Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc);
+
+}  // namespace reporting

@@ -1,0 +1,33 @@
+// The test date: an instant shown in the local time zone, or no date at all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace reporting {
+
+// A point in time with a validity flag; the default value stands for a missing date.
+class STime {
+ public:
+  STime() = default;
+  // The instant `seconds` after 1970-01-01 00:00:00 UTC, valid.
+  static STime FromUnixSeconds(int64_t seconds);
+
+  bool valid() const { return valid_; }
+  int64_t seconds() const { return seconds_; }
+
+  // "Tuesday, March 05, 2024, 02:07:09 PM" in local time, or "Invalid Date".
+  std::string LongFormat() const;
+  // "03/05/25" (month/day/two-digit year) in local time, or "Invalid Date".
+  std::string ShortFormat() const;
+  // The same local time of day one calendar year later (29 February becomes 1 March).
+  STime AddOneYear() const;
+  // Empty when the date can be shown, otherwise why not (e.g. a year beyond four digits).
+  std::string Problem() const;
+
+ private:
+  int64_t seconds_ = 0;
+  bool valid_ = false;
+};
+
+}  // namespace reporting

@@ -1,0 +1,2 @@
+// Work in progress.
+#include "support/page_reader.h"
