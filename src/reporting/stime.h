@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+
+#include "reporting/table.h"
 
 namespace reporting {
 
@@ -29,5 +32,11 @@ class STime {
   int64_t seconds_ = 0;
   bool valid_ = false;
 };
+
+// The test date of a fit report from field 7 of its header row. A missing field prints the GetAt
+// error on `out` and gives an invalid STime; a field that does not read as a signed 64-bit decimal
+// integer prints one line naming the text and the reason and gives the instant 0. A date whose year
+// cannot be shown in four digits prints why and gives an invalid STime.
+STime ParseTestDate(const Row& header, std::ostream& out);
 
 }  // namespace reporting
