@@ -1,1 +1,88 @@
-// Work in progress.
+#include "reporting/page_frame.h"
+
+#include <cstdio>
+#include <string>
+
+namespace reporting {
+namespace {
+
+// Every letterhead line uses the settings size as its line height, and each step down is 1.1 lines
+// of the size then current, so the letterhead keeps its height even when a line is empty.
+constexpr double kLetterheadStep = 1.1;
+constexpr double kLogoTop = 35;
+constexpr double kLogoWidth = 100;
+constexpr double kRuleWidth = 1;
+
+constexpr double kFooterFromBottom = -20;
+constexpr double kFooterSize = 8;
+constexpr double kFooterHeight = 10;
+constexpr const char* kPageCountAlias = "{nb}";
+
+void drawFooter(pdf::Document& doc) {
+  doc.SetY(kFooterFromBottom);
+  doc.SetFont("Arial", pdf::FontStyle::kItalic, kFooterSize);
+  // The alias is replaced when the document is finished; the centring is measured with the marker.
+  doc.Cell(0, kFooterHeight, "Page " + std::to_string(doc.PageNumber()) + "/" + kPageCountAlias,
+           pdf::Align::kCenter);
+}
+
+}  // namespace
+
+pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer) {
+  pdf::Document doc(orientation);
+  doc.SetMargins(defaultMargin, defaultMargin, defaultMargin);
+  if (footer) createFooter(doc);
+  doc.AddPage();
+  return doc;
+}
+
+void createFooter(pdf::Document& doc) {
+  doc.SetFooterHook(drawFooter);
+  doc.AliasPageCount(kPageCountAlias);
+}
+
+void moveDown(pdf::Document& doc, double scale) {
+  const double fontHt = doc.FontSize();
+  doc.LineBreak(fontHt * scale);
+}
+
+pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head) {
+  doc.SetFont("Times", pdf::FontStyle::kBold, fS2);
+  doc.Write(fS2, settings.l1);
+  moveDown(doc, kLetterheadStep);
+  doc.SetFontStyle(pdf::FontStyle::kRegular);
+  doc.Write(fS2, settings.l2);
+  moveDown(doc, kLetterheadStep);
+  doc.Write(fS2, settings.l3);
+  moveDown(doc, kLetterheadStep);
+
+  doc.SetFontSize(fS1);
+  doc.WriteCentred(0, fS1, head.title);
+  moveDown(doc, kLetterheadStep);
+  doc.SetFontSize(fS3);
+  doc.WriteCentred(0, fS3, head.date_text);
+  moveDown(doc, kLetterheadStep);
+
+  const pdf::Point saved = doc.Position();
+  doc.MoveTo(saved.x, saved.y);
+  doc.LineTo(head.rule_right, saved.y);
+  // Set after the segment is added and before it is painted: the rule, and every later line of
+  // the document, is drawn 1 point wide.
+  doc.SetLineWidth(kRuleWidth);
+  doc.Stroke();
+
+  // Height 0 keeps the picture's proportions; a tall logo may reach below the rule line.
+  doc.Image(head.logo_path, head.logo_x, kLogoTop, kLogoWidth, 0, head.logo_type);
+  return saved;
+}
+
+std::string GeneratedDateText(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "Generated %04d-%02d-%02d %02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  return text;
+}
+
+}  // namespace reporting
