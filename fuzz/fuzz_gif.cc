@@ -1,0 +1,19 @@
+// The gif decoder through the writer's image operation: an error or a sound PDF, never a crash.
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "pdfwriter/document.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string path = fuzz::WriteScratchFile(bytes, ".gif");
+  pdf::Document doc(pdf::Orientation::kPortrait);
+  doc.SetCreationTime(0);
+  doc.AddPage();
+  doc.Image(path, 10, 10, 100, 0);
+  doc.Image(path, 10, 200, 50, 20);  // A second placement reuses the first decoding.
+  auto pdf = doc.Finish();
+  if (pdf.ok()) fuzz::CheckPdfStructure(pdf.value());
+  return 0;
+}
