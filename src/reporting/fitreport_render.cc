@@ -1,1 +1,388 @@
-// Work in progress.
+// The individual fit report: letterhead with the test date, subject and information table, the step
+// table under its header bar, the overall row and verdict, both signatures, and the wallet card.
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "reporting/fitreport.h"
+#include "reporting/fitreport_layout.h"
+#include "reporting/page_frame.h"
+#include "reporting/stime.h"
+
+namespace reporting {
+namespace {
+
+using pdf::FontStyle;
+using pdf::RectStyle;
+
+constexpr const char* kTitle = "Test Fit Report";
+constexpr const char* kDefaultCompany = "default";
+constexpr const char* kPass = "Pass";
+constexpr const char* kDeviceLine = "Tarsel Pellumet 2 Respirator Fit Test";
+
+constexpr double kRuleRight = 550;
+constexpr double kLogoFromRight = 132;
+constexpr double kStep = 1.1;  // The usual line feed, in font sizes.
+
+// Tables.
+constexpr double kInfoCols[] = {80, 200, 340, 450};
+constexpr double kStepCols[] = {100, 300, 400};
+constexpr double kRowPitch = 15;
+constexpr double kBarLeft = 80;
+constexpr double kBarWidth = 400;
+constexpr double kBarHeight = 20;
+constexpr double kBarAboveRow = 5;
+constexpr double kFirstStepBelowBar = 25;
+constexpr double kOverallBelowLastRow = 25;
+constexpr double kVerdictBelowOverall = 30;
+constexpr double kVerdictLeft = 32;
+
+// Signatures.
+constexpr double kSigLineLeft = 172;
+constexpr double kSigLineRight = 435;
+constexpr double kSigScale = 5;
+constexpr double kSigOffsetX = 50;
+constexpr double kSigOffsetY = -80;
+constexpr double kSigAboveVerdict = 60;
+constexpr double kNameBelowLine = 10;
+constexpr double kNameToNextLine = 80;
+constexpr double kAfterSignatures = 30;
+
+// Card.
+constexpr double kCardFrameLeft = 172;
+constexpr double kCardTextLeft = 170;
+constexpr double kCardWidth = 278;
+constexpr double kCardTextWidth = 556;
+constexpr double kCardFontSize = 10;
+constexpr const char* kFitFactorGap = "     ";
+
+// Text cell heights used for the page checks.
+constexpr double kRowHeight = fS3;
+
+// A field of a row, or empty text past the row's end: the reader guarantees the counts the report
+// needs, but a short row must never be read out of bounds.
+std::string field(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
+
+bool fitsOnPage(const pdf::Document& doc, double y, double h) {
+  return fit_layout::CellFits(y, h, doc.PageSize().height);
+}
+
+// The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
+double newPageTop() { return defaultMargin + kBarAboveRow; }
+
+// Only the exact word counts as a pass; anything else is shown as a failure.
+void setVerdictColour(pdf::Document& doc, const std::string& verdict) {
+  if (verdict == kPass) {
+    doc.SetTextColor(0, 192, 0);
+  } else {
+    doc.SetTextColor(192, 0, 0);
+  }
+}
+
+// Writes rows of text at the columns' left edges, 15 apart from `colTop`, without frames or paging.
+// Leaves the position where the last write of the last row ended.
+void drawTable(pdf::Document& doc, std::span<const double> cols, double colTop,
+               std::span<const Row> data) {
+  const double fontHeight = doc.FontSize();
+  for (const Row& row : data) {
+    for (size_t i = 0; i < cols.size(); ++i) {
+      doc.MoveTo(cols[i], colTop);
+      doc.Write(fontHeight, field(row, i));
+    }
+    colTop += kRowPitch;
+  }
+}
+
+// The names and texts that several parts of the report repeat.
+struct Names {
+  std::string person;    // The subject.
+  std::string company;   // Shown only when not the placeholder "default".
+  bool showCompany = false;
+  std::string operatorName;
+};
+
+Names namesOf(const FitReportData& data) {
+  Names names;
+  names.person = field(data.Header, 1) + " " + field(data.Header, 0);
+  names.company = field(data.Header, 3);
+  names.showCompany = names.company != kDefaultCompany;
+  names.operatorName = field(data.Bottom, 1) + " " + field(data.Bottom, 0);
+  return names;
+}
+
+void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
+  doc.LineBreak(6);
+  doc.SetFontSize(fS1);
+  doc.WriteCentred(0, fS1, field(data.Header, 2) + " " + names.person);
+  moveDown(doc, kStep);
+  if (names.showCompany) {
+    // An empty company writes nothing but keeps its line.
+    doc.SetFontSize(fS2);
+    doc.WriteCentred(0, fS2, names.company);
+    moveDown(doc, kStep);
+  }
+  doc.LineBreak(17.6);
+}
+
+// The PPE items joined by commas, nothing after the last.
+std::string joinPPE(const Row& items) {
+  std::string joined;
+  for (const std::string& item : items) joined += item + ",";
+  if (!joined.empty()) joined.pop_back();
+  return joined;
+}
+
+Table infoRows(const FitReportData& data) {
+  const Row& header = data.Header;
+  const Row& mask = data.Mask;
+  const Row& bottom = data.Bottom;
+  Table rows = {
+      {"Respirator:", field(mask, 2), "Protocol:", field(mask, 0)},
+      {"Size & Type:", field(mask, 3) + " " + field(mask, 4), "Challenge Pressure:",
+       field(mask, 1)},
+      {"Serial Number:", field(header, 4), "Last Daily Verification:", field(header, 6)},
+      {"Minimum Fit Factor:", field(bottom, 2), "Last NIST Calibration:", field(header, 5)},
+  };
+  if (!field(bottom, 6).empty()) rows.push_back({"Notes: ", field(bottom, 6), "", ""});
+  if (!data.PPE.empty()) rows.push_back({"PPE:", joinPPE(data.PPE), "", ""});
+  return rows;
+}
+
+// The information table and the separator line under it.
+void drawInformation(pdf::Document& doc, const FitReportData& data) {
+  doc.SetFontSize(fS3);
+  const Table rows = infoRows(data);
+  drawTable(doc, kInfoCols, doc.Y(), rows);
+  moveDown(doc, 1.5);
+  const double y = doc.Y();
+  doc.MoveTo(defaultMargin, y);
+  doc.LineTo(kRuleRight, y);
+  doc.Stroke();
+  doc.MoveTo(defaultMargin, y);
+  moveDown(doc, 1);
+}
+
+// The black bar with the white column titles; its text row is at `colTop`.
+void drawHeaderBar(pdf::Document& doc, double colTop) {
+  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kFill);
+  doc.SetTextColor(255, 255, 255);
+  doc.SetFontStyle(FontStyle::kBold);
+  const char* titles[] = {"Step", "Fit Factor", "Leak Rate"};
+  for (size_t i = 0; i < std::size(kStepCols); ++i) {
+    doc.MoveTo(kStepCols[i], colTop);
+    doc.Write(fS3, titles[i]);
+  }
+  doc.SetTextColor(0, 0, 0);
+  doc.SetFontStyle(FontStyle::kRegular);
+}
+
+Table stepRows(const Table& steps) {
+  Table rows;
+  rows.reserve(steps.size());
+  for (const Row& step : steps) {
+    rows.push_back({field(step, 0) + " " + field(step, 1), field(step, 3), field(step, 2)});
+  }
+  return rows;
+}
+
+// How many rows, 15 apart from `top`, stay above the break line (at most `wanted`).
+size_t rowsThatFit(const pdf::Document& doc, double top, size_t wanted) {
+  size_t n = 0;
+  while (n < wanted && fitsOnPage(doc, top + n * kRowPitch, kRowHeight)) ++n;
+  return n;
+}
+
+// The header bar and the step rows. Rows that would cross the break line continue at the top of
+// a new page under a repeated bar, so that every page of steps keeps its column titles.
+void drawSteps(pdf::Document& doc, const Table& steps) {
+  const Table rows = stepRows(steps);
+  double colTop = doc.Y();
+  if (!rows.empty() && !fitsOnPage(doc, colTop + kFirstStepBelowBar, kRowHeight)) {
+    doc.AddPage();
+    colTop = newPageTop();
+  }
+  std::span<const Row> left(rows);
+  while (true) {
+    drawHeaderBar(doc, colTop);
+    const double top = colTop + kFirstStepBelowBar;
+    // At least one row per page, so that the table always ends.
+    const size_t n = std::min(left.size(), std::max<size_t>(1, rowsThatFit(doc, top, left.size())));
+    drawTable(doc, kStepCols, top, left.first(n));
+    left = left.subspan(n);
+    if (left.empty()) return;
+    doc.AddPage();
+    colTop = newPageTop();
+  }
+}
+
+// The framed overall row and the coloured verdict under it, kept together on one page.
+void drawOverall(pdf::Document& doc, const Row& bottom) {
+  double colTop = doc.Y() + kOverallBelowLastRow;
+  if (!fitsOnPage(doc, colTop + kVerdictBelowOverall, fS1)) {
+    doc.AddPage();
+    colTop = newPageTop();
+  }
+  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kOutline);
+  doc.SetFontStyle(FontStyle::kBold);
+  const std::string texts[] = {"Overall", field(bottom, 3), field(bottom, 4)};
+  for (size_t i = 0; i < std::size(kStepCols); ++i) {
+    doc.MoveTo(kStepCols[i], colTop);
+    doc.Write(fS3, texts[i]);
+  }
+  doc.SetFontStyle(FontStyle::kRegular);
+
+  const std::string verdict = field(bottom, 5);
+  doc.MoveTo(kVerdictLeft, colTop + kVerdictBelowOverall);
+  setVerdictColour(doc, verdict);
+  doc.SetFontSize(fS1);
+  doc.WriteCentred(0, fS1, verdict);
+  doc.SetTextColor(0, 0, 0);
+  moveDown(doc, kStep);
+}
+
+// A hand-drawn signature at a fifth of its size with its own origin at `origin`; a pen-up point
+// ends a stroke and the next visible point starts a new one.
+void drawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Point origin) {
+  bool needmoved = true;
+  for (const SigPoint& point : points) {
+    if (!point.Vis) {
+      needmoved = true;
+      continue;
+    }
+    const double x = point.X / kSigScale + origin.x;
+    const double y = point.Y / kSigScale + origin.y;
+    if (needmoved) {
+      doc.MoveTo(x, y);
+      needmoved = false;
+    } else {
+      doc.LineTo(x, y);
+    }
+  }
+  doc.Stroke();
+}
+
+// One signature line with the signer's name under it; returns the line's left end.
+pdf::Point drawSignatureLine(pdf::Document& doc, const std::string& name) {
+  doc.MoveTo(kSigLineLeft, doc.Y());
+  const pdf::Point start = doc.Position();
+  doc.LineTo(kSigLineRight, start.y);
+  doc.LineBreak(kNameBelowLine);
+  doc.Stroke();
+  doc.WriteCentred(0, fS3, name);
+  return start;
+}
+
+// Both signature lines, names and drawn signatures, kept together on one page. On a new page the
+// first line sits low enough that the signature drawn above it starts at the top margin.
+void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& subsig,
+                    const SigPoints& opsig) {
+  const double blockBottom =
+      kSigAboveVerdict + kNameBelowLine + kNameToNextLine + kNameBelowLine;  // Top of 2nd name.
+  double gap = kSigAboveVerdict;
+  if (!fitsOnPage(doc, doc.Y() + blockBottom, fS3)) {
+    doc.AddPage();
+    gap = -kSigOffsetY;
+  }
+  doc.LineBreak(gap);
+  doc.SetFontSize(fS3);
+  pdf::Point sig1 = drawSignatureLine(doc, names.person);
+  doc.LineBreak(kNameToNextLine);
+  pdf::Point sig2 = drawSignatureLine(doc, names.operatorName);
+  doc.LineBreak(kAfterSignatures);
+  const pdf::Point back = doc.Position();
+
+  if (!subsig.empty()) {
+    drawSignatureStrokes(doc, subsig, {sig1.x + kSigOffsetX, sig1.y + kSigOffsetY});
+  }
+  if (!opsig.empty()) {
+    drawSignatureStrokes(doc, opsig, {sig2.x + kSigOffsetX, sig2.y + kSigOffsetY});
+  }
+  doc.MoveTo(back.x, back.y);
+}
+
+// The fit factor line: the fit factor, then the verdict in its colour, as one line centred on the
+// card by the widths of the fit factor text and the overall leak rate.
+void drawFitFactorLine(pdf::Document& doc, const Row& bottom) {
+  const std::string tmp = "Overall Fit Factor: " + field(bottom, 3) + kFitFactorGap;
+  const double textWidth1 = doc.TextWidth(tmp);
+  const double textWidth2 = doc.TextWidth(field(bottom, 4));
+  doc.MoveTo((kCardWidth - textWidth1 - textWidth2) * 0.5 + kCardTextLeft, doc.Y());
+  doc.Write(kCardFontSize, tmp);
+  setVerdictColour(doc, field(bottom, 5));
+  doc.MoveTo(doc.X() - textWidth2 * 0.5, doc.Y());
+  doc.Write(kCardFontSize, field(bottom, 5));
+  doc.SetTextColor(0, 0, 0);
+}
+
+// One centred card line followed by a line feed of `step` font sizes.
+void cardLine(pdf::Document& doc, const std::string& text, double step) {
+  doc.WriteCentred(kCardTextWidth, kCardFontSize, text);
+  moveDown(doc, step);
+}
+
+// The dashed wallet card repeating the result; it moves to the top of a new page when it would not
+// fit whole on this one.
+void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
+              const STime& now) {
+  const std::string notes = field(data.Bottom, 6);
+  if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, names.showCompany,
+                                   !notes.empty())) {
+    doc.AddPage();
+    doc.MoveTo(kCardTextLeft, defaultMargin);
+  }
+  const double cardTop = doc.Y();
+  doc.LineBreak(fit_layout::kCardFirstLine);
+  doc.SetFontSize(kCardFontSize);
+  doc.MoveTo(kCardTextLeft, doc.Y());
+
+  if (names.showCompany) cardLine(doc, names.company, kStep);
+  cardLine(doc, kDeviceLine, 2);
+  doc.SetFontStyle(FontStyle::kBold);
+  cardLine(doc, names.person, kStep);
+  doc.SetFontStyle(FontStyle::kRegular);
+  cardLine(doc, field(data.Mask, 2) + " " + field(data.Mask, 3) + " " + field(data.Mask, 4),
+           kStep);
+  cardLine(doc, "Tested by: " + names.operatorName, kStep);
+  cardLine(doc, "Using " + field(data.Mask, 0) + " protocol", kStep);
+  drawFitFactorLine(doc, data.Bottom);
+  doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
+  cardLine(doc, "Good Through: " + now.AddOneYear().ShortFormat(), kStep);
+  if (!notes.empty()) doc.WriteCentred(kCardTextWidth, kCardFontSize, "Notes: " + notes);
+  moveDown(doc, kStep);
+
+  doc.SetDashPattern({5, 5}, 0);
+  doc.Rect(kCardFrameLeft, cardTop, kCardWidth, fit_layout::kCardHeight, RectStyle::kOutline);
+}
+
+}  // namespace
+
+pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
+                                const SigPoints& opsig, bool /*ispc*/, Settings settings,
+                                const ReportContext& context) {
+  // The date is read, and any problem with it printed, before the document exists.
+  const STime now = ParseTestDate(frData.Header, context.out);
+  const Names names = namesOf(frData);
+
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
+  const double pWidth = doc.PageSize().width;
+  Letterhead head;
+  head.title = kTitle;
+  head.date_text = now.LongFormat();
+  head.rule_right = kRuleRight;
+  head.logo_path = settings.logo;
+  head.logo_x = pWidth - kLogoFromRight;
+  const pdf::Point start = DrawLetterhead(doc, settings, head);
+
+  doc.MoveTo(start.x, start.y);
+  drawSubject(doc, frData, names);
+  drawInformation(doc, frData);
+  drawSteps(doc, frData.Data);
+  drawOverall(doc, frData.Bottom);
+  drawSignatures(doc, names, subsig, opsig);
+  drawCard(doc, frData, names, now);
+  return doc;
+}
+
+}  // namespace reporting
