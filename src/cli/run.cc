@@ -1,1 +1,221 @@
-// Work in progress.
+#include "cli/run.h"
+
+#include <optional>
+#include <utility>
+
+#include "cli/log.h"
+#include "cli/notice.h"
+#include "cli/paths.h"
+#include "pdfwriter/document.h"
+#include "reporting/calsummary.h"
+#include "reporting/fitreport.h"
+#include "reporting/fitsummary.h"
+#include "reporting/report_context.h"
+#include "reporting/settings.h"
+#include "reporting/signatures.h"
+
+namespace cli {
+namespace {
+
+constexpr int kSaved = 0;
+constexpr int kUnreadableData = 1;
+constexpr int kFailed = -1;
+
+// Named in the usage text when the process was started without even argument 0.
+constexpr const char* kDefaultProgramName = "generate_report";
+
+enum class ReportKind { kFitReport, kCalibration, kFitLog };
+
+std::optional<ReportKind> ParseSwitch(const std::string& text) {
+  if (text == "-ifr") return ReportKind::kFitReport;
+  if (text == "-cs") return ReportKind::kCalibration;
+  if (text == "-fl") return ReportKind::kFitLog;
+  return std::nullopt;
+}
+
+const char* FinishMessage(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::kFitReport: return "Finished Individual Fit Report";
+    case ReportKind::kCalibration: return "Finished Calibration Summary";
+    case ReportKind::kFitLog: return "Finished Fit Log";
+  }
+  return "";
+}
+
+// The list reports create the PDF folder in both modes; the fit report only on the instrument.
+bool CreatesPdfFolder(ReportKind kind, bool ispc) {
+  return kind != ReportKind::kFitReport || !ispc;
+}
+
+void PrintUsage(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string& name = args.empty() ? std::string(kDefaultProgramName) : args[0];
+  out << "usage: " << name << " csv/data pdf -filetype [-pc] [\"configuration\"]\n\n"
+      << "-switch\t\t\tReport Type\n"
+      << "-ifr\t\t\tIndividual Fit Report\n"
+      << "-cs\t\t\t\tCalibration Summary\n"
+      << "-fl\t\t\t\tFit Log Report\n"
+      << "Generate PDF Report\n";
+}
+
+// One pass of run control over a checked argument list (4 to 6 entries).
+class Run {
+ public:
+  Run(const std::vector<std::string>& args, System& system, std::ostream& out, std::ostream& err)
+      : args_(args), system_(system), out_(out), log_(system, out, err) {}
+
+  int Execute();
+
+ private:
+  reporting::Settings ReadSettings();
+  reporting::Settings ReadUserFolderSettings();
+  std::optional<pdf::Document> Render(ReportKind kind, const Sources& sources,
+                                      const reporting::Settings& settings);
+  std::optional<pdf::Document> RenderFitReport(const Sources& sources,
+                                               const reporting::Settings& settings);
+  int Fail();
+  void MakePdfFolder();
+  int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
+  reporting::ReportContext Context() const {
+    return reporting::ReportContext{out_, system_.Now(), system_.Root()};
+  }
+
+  const std::vector<std::string>& args_;
+  System& system_;
+  std::ostream& out_;
+  Log log_;
+  bool ispc_ = false;
+};
+
+int Run::Execute() {
+  ispc_ = args_.size() >= 5 && args_[4] == "-pc";
+  out_ << (ispc_ ? "PC mode" : "Embedded mode") << '\n';
+
+  base::Result<Sources> sources = DeriveSources(args_[1], ispc_, system_.Root());
+  if (!sources.ok()) {
+    log_.Line(sources.error());
+    return Fail();
+  }
+  reporting::Settings settings = ReadSettings();
+
+  std::string outputpath = DeriveOutputPath(args_[2], ispc_, system_.Root());
+  if (ispc_) out_ << outputpath << '\n';
+
+  std::optional<ReportKind> kind = ParseSwitch(args_[3]);
+  if (!kind) return Fail();
+
+  std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
+  if (!document) return kUnreadableData;
+  if (CreatesPdfFolder(*kind, ispc_)) MakePdfFolder();
+  return Save(*document, outputpath, *kind);
+}
+
+// Errors of this step are passed over: missing settings only leave the letterhead empty.
+reporting::Settings Run::ReadSettings() {
+  if (ispc_ && args_.size() == 5) return ReadUserFolderSettings();
+  if (ispc_) {
+    reporting::SettingsLines read = reporting::ReadSettingsFile(args_[5], out_);
+    return reporting::ParseSettings(read.lines, args_[5]);
+  }
+  std::string folder = system_.Root() + kConfigFolder;
+  reporting::SettingsLines read = reporting::ReadSettingsFile(folder + kConfigFile, out_);
+  return reporting::ParseSettings(read.lines, folder);
+}
+
+// The desktop application keeps the settings under the user's Documents folder, written with
+// backslashes as on its home system.
+reporting::Settings Run::ReadUserFolderSettings() {
+  std::optional<std::string> home = system_.HomeFolder();
+  if (!home) {
+    // Without a home folder there is no settings file to read: the same as a missing one.
+    out_ << "Config File Empty or Missing\n";
+    return reporting::Settings{};
+  }
+  std::string folder = *home + "\\Documents\\Tarsel\\Quorvane\\Reports";
+  reporting::SettingsLines read =
+      reporting::ReadSettingsFile(folder + "\\config\\report.cfg", out_);
+  if (read.lines.empty()) out_ << "Config File Empty or Missing\n";
+  return reporting::ParseSettings(read.lines, folder);
+}
+
+// Reads the test data and draws the chosen report; no document when the data could not be read
+// (the fatal log line is then written).
+std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources,
+                                         const reporting::Settings& settings) {
+  if (kind == ReportKind::kFitReport) return RenderFitReport(sources, settings);
+  if (kind == ReportKind::kCalibration) {
+    base::Result<reporting::CalSummaryData> data =
+        reporting::ReadCalSummaryData(sources.inputpath);
+    if (!data.ok()) {
+      log_.Line(data.error());
+      return std::nullopt;
+    }
+    return reporting::GenerateCalibrationReport(data.value(), ispc_, settings, Context());
+  }
+  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(sources.inputpath);
+  if (!data.ok()) {
+    log_.Line(data.error());
+    return std::nullopt;
+  }
+  return reporting::GenerateFitSummaryReport(data.value(), ispc_, settings, Context());
+}
+
+std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
+                                                  const reporting::Settings& settings) {
+  out_ << "Fit Report Started\n";
+  base::Result<reporting::FitReportData> data =
+      reporting::ReadFitReportData(sources.inputpath, ispc_);
+  out_ << (data.ok() ? reporting::FormatRecordLine(data.value()) : std::string("<nil>")) << '\n';
+  if (!data.ok()) {
+    log_.Line(data.error());
+    return std::nullopt;
+  }
+  // An unreadable signature only leaves its line without a drawing.
+  base::Result<std::vector<std::string>> subject = reporting::ReadCSVSigFile(sources.subsigpath);
+  reporting::SigPoints subsig =
+      reporting::ParseSignatures(subject.ok() ? subject.value() : std::vector<std::string>{});
+  base::Result<std::vector<std::string>> op = reporting::ReadCSVSigFile(sources.opsigpath);
+  reporting::SigPoints opsig =
+      reporting::ParseSignatures(op.ok() ? op.value() : std::vector<std::string>{});
+  return reporting::GenerateFitReport(data.value(), subsig, opsig, ispc_, settings, Context());
+}
+
+// The notice for a refused run goes out on the instrument only.
+int Run::Fail() {
+  if (!ispc_) sendFailed(system_, out_);
+  return kFailed;
+}
+
+void Run::MakePdfFolder() {
+  base::Status made = system_.MakeFolders(system_.Root() + kPdfFolder);
+  if (!made.ok()) log_.Line(made.message());
+}
+
+int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind kind) {
+  base::Status saved = document.Save(outputpath);
+  if (!saved.ok()) {
+    log_.Line("Cannot save PDF: " + saved.message() + "\n");
+    return Fail();
+  }
+  if (!ispc_) sendComplete(system_, out_);
+  out_ << FinishMessage(kind) << '\n';
+  return kSaved;
+}
+
+}  // namespace
+
+int RunGenerateReport(const std::vector<std::string>& args, System& system, std::ostream& out,
+                      std::ostream& err) {
+  out << "Version: " << kVersion << "\n\n";
+  if (args.size() < 4 || args.size() > 6) {
+    PrintUsage(args, out);
+    // The mode is not known yet, so the failure notice is tried in PC mode too.
+    sendFailed(system, out);
+    return kFailed;
+  }
+  Run run(args, system, out, err);
+  int status = run.Execute();
+  out.flush();
+  return status;
+}
+
+}  // namespace cli

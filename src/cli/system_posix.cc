@@ -1,1 +1,146 @@
-// Work in progress.
+// The machine seam on Linux and other POSIX systems.
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/system.h"
+
+extern char** environ;
+
+namespace cli {
+namespace {
+
+std::string SystemReason(int error_number) { return std::strerror(error_number); }
+
+// Builds argv for posix_spawn: the program itself, then `args`, then the null terminator. The
+// pointers stay valid while `program` and `args` do.
+std::vector<char*> ArgumentVector(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Points the child's standard input, output and error at the null device.
+int RedirectToNull(posix_spawn_file_actions_t* actions) {
+  int result = posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (result != 0) return result;
+  result = posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (result != 0) return result;
+  return posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO);
+}
+
+// Starts `program` and returns its process id, or the errno value of the failed start.
+int Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid) {
+  posix_spawn_file_actions_t actions;
+  int result = posix_spawn_file_actions_init(&actions);
+  if (result != 0) return result;
+  result = RedirectToNull(&actions);
+  if (result == 0) {
+    std::vector<char*> argv = ArgumentVector(program, args);
+    result = posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+// Describes how a waited-for child ended: empty for status 0.
+std::string DescribeEnd(int wait_status) {
+  if (WIFEXITED(wait_status)) {
+    int code = WEXITSTATUS(wait_status);
+    return code == 0 ? std::string() : "exit status " + std::to_string(code);
+  }
+  if (WIFSIGNALED(wait_status)) {
+    return "signal: killed by signal " + std::to_string(WTERMSIG(wait_status));
+  }
+  return "ended with wait status " + std::to_string(wait_status);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates one folder; an existing folder is fine, anything else in the way is an error.
+base::Status MakeOneFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) == 0) return base::Status::Ok();
+  int error_number = errno;
+  // Some file systems report a refusal before noticing the entry exists; a folder is fine either way.
+  if (IsFolder(path)) return base::Status::Ok();
+  if (error_number == EEXIST) error_number = ENOTDIR;
+  return base::Status::Error("mkdir " + path + ": " + SystemReason(error_number));
+}
+
+class RealSystem : public System {
+ public:
+  explicit RealSystem(std::string root) : root_(std::move(root)) {}
+
+  std::string Root() const override { return root_; }
+
+  std::optional<std::string> HomeFolder() const override {
+    long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int result;
+    // The entry may not fit the suggested buffer; grow it until it does (within reason).
+    while ((result = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) ==
+               ERANGE &&
+           buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+    }
+    if (result != 0 || found == nullptr || entry.pw_dir == nullptr || entry.pw_dir[0] == '\0') {
+      return std::nullopt;
+    }
+    return std::string(entry.pw_dir);
+  }
+
+  // Walks the path from its start so that every missing parent is made in turn.
+  base::Status MakeFolders(const std::string& path) override {
+    if (path.empty()) return base::Status::Error("mkdir: empty path");
+    for (size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+      std::string prefix = path.substr(0, end);
+      if (!prefix.empty() && prefix.back() != '/') {
+        base::Status status = MakeOneFolder(prefix);
+        if (!status.ok()) return status;
+      }
+      if (end == std::string::npos) return base::Status::Ok();
+    }
+  }
+
+  std::string RunProgram(const std::string& program,
+                         const std::vector<std::string>& args) override {
+    pid_t pid = 0;
+    int start_error = Spawn(program, args, &pid);
+    if (start_error != 0) return "start " + program + ": " + SystemReason(start_error);
+    int wait_status = 0;
+    while (::waitpid(pid, &wait_status, 0) < 0) {
+      if (errno != EINTR) return "wait " + program + ": " + SystemReason(errno);
+    }
+    return DescribeEnd(wait_status);
+  }
+
+  std::time_t Now() const override { return std::time(nullptr); }
+
+ private:
+  std::string root_;
+};
+
+}  // namespace
+
+std::unique_ptr<System> MakeRealSystem(std::string root) {
+  return std::make_unique<RealSystem>(std::move(root));
+}
+
+}  // namespace cli

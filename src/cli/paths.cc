@@ -1,0 +1,82 @@
+#include "cli/paths.h"
+
+#include <vector>
+
+namespace cli {
+namespace {
+
+std::vector<std::string> SplitAtCrLf(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + 2;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string RemoveAll(const std::string& text, const std::string& mark) {
+  return ReplaceAll(text, mark, "");
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+base::Result<Sources> InlineSources(const std::string& block, bool ispc) {
+  std::vector<std::string> parts = SplitAtCrLf(block);
+  const size_t needed = ispc ? 4 : 2;
+  if (parts.size() < needed) {
+    return base::Status::Error("inline data block has " + std::to_string(parts.size()) +
+                               (parts.size() == 1 ? " part, " : " parts, ") +
+                               (ispc ? "PC mode" : "embedded mode") + " needs " +
+                               std::to_string(needed));
+  }
+  Sources sources;
+  sources.inputpath = RemoveAll(parts[0], kInlineDataMark);
+  if (ispc) {
+    // The second part goes on unchanged: it carries the rest of the rows, separated by LF alone.
+    sources.inputpath += "\r\n" + parts[1];
+    sources.subsigpath = RemoveAll(parts[2], kInlineSigMark);
+    sources.opsigpath = RemoveAll(parts[3], kInlineSigMark);
+  } else {
+    // The one signature part serves as subject's and operator's signature alike.
+    sources.subsigpath = RemoveAll(parts[1], kInlineSigMark);
+    sources.opsigpath = sources.subsigpath;
+  }
+  return sources;
+}
+
+}  // namespace
+
+base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
+                                    const std::string& root) {
+  if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, ispc);
+  if (ispc) {
+    // The desktop application keeps the signatures in folders beside the data's "\tmp\" folder.
+    return Sources{data_arg, ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"),
+                   ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\")};
+  }
+  return Sources{root + kDataFolder + data_arg, root + kSubjectSigFolder + data_arg,
+                 root + kOperatorSigFolder + data_arg};
+}
+
+std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root) {
+  if (!ispc) return root + kPdfFolder + output_arg + ".pdf";
+  return EndsWith(output_arg, ".pdf") ? output_arg : output_arg + ".pdf";
+}
+
+}  // namespace cli
