@@ -1,1 +1,80 @@
-// Work in progress.
+// The fit report's reader and its record line; the layout is in fitreport_render.cc.
+#include "reporting/fitreport.h"
+
+#include <utility>
+
+namespace reporting {
+namespace {
+
+// Header, Mask and Bottom always; PPE as well in PC mode. The steps between may be none.
+size_t MinimumRows(bool ispc) { return ispc ? 4 : 3; }
+
+// Checks every row the report reads against the fields it reads from it, in table order, so the
+// error names the first short row of the data.
+base::Status CheckShape(const Table& table, bool ispc) {
+  size_t bottom = table.size() - (ispc ? 2 : 1);
+  for (size_t i = 0; i < table.size(); ++i) {
+    size_t needed = 0;
+    if (i == 0) {
+      needed = kHeaderFields;
+    } else if (i == 1) {
+      needed = kMaskFields;
+    } else if (i < bottom) {
+      needed = kStepFields;
+    } else if (i == bottom) {
+      needed = kBottomFields;
+    }
+    base::Status status = RequireFields(table[i], i + 1, needed);
+    if (!status.ok()) return status;
+  }
+  return base::Status::Ok();
+}
+
+std::string FormatList(const Row& row) {
+  std::string out = "[";
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += row[i];
+  }
+  return out + "]";
+}
+
+std::string FormatRows(const Table& rows) {
+  std::string out = "[";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += FormatList(rows[i]);
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+base::Result<FitReportData> ReadFitReportData(const std::string& file, bool ispc) {
+  base::Result<Table> read = ReadCSVFile(file);
+  if (!read.ok()) return read.status();
+  Table table = std::move(read).value();
+  if (table.size() < MinimumRows(ispc)) {
+    return base::Status::Error("the fit report needs at least " + std::to_string(MinimumRows(ispc)) +
+                               " rows, the data has " + std::to_string(table.size()));
+  }
+  base::Status shape = CheckShape(table, ispc);
+  if (!shape.ok()) return shape;
+
+  FitReportData record;
+  size_t bottom = table.size() - (ispc ? 2 : 1);
+  record.Header = std::move(table[0]);
+  record.Mask = std::move(table[1]);
+  for (size_t i = 2; i < bottom; ++i) record.Data.push_back(std::move(table[i]));
+  record.Bottom = std::move(table[bottom]);
+  if (ispc) record.PPE = std::move(table.back());
+  return record;
+}
+
+std::string FormatRecordLine(const FitReportData& record) {
+  return "&{" + FormatList(record.Header) + " " + FormatList(record.Mask) + " " +
+         FormatList(record.Bottom) + " " + FormatRows(record.Data) + " " + FormatList(record.PPE) +
+         "}";
+}
+
+}  // namespace reporting

@@ -1,1 +1,137 @@
-// Work in progress.
+#include "reporting/stime.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <string_view>
+
+namespace reporting {
+namespace {
+
+constexpr const char* kInvalidDate = "Invalid Date";
+constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+// The local broken-down time of `seconds`, or false when the C library cannot represent it.
+bool ToLocal(int64_t seconds, std::tm& local) {
+  if (seconds < std::numeric_limits<std::time_t>::min() ||
+      seconds > std::numeric_limits<std::time_t>::max()) {
+    return false;
+  }
+  std::time_t t = static_cast<std::time_t>(seconds);
+  return ::localtime_r(&t, &local) != nullptr;
+}
+
+// The local time of a date that can be shown: a year of four digits at most, not before year 0.
+bool ToShowableLocal(int64_t seconds, std::tm& local) {
+  if (!ToLocal(seconds, local)) return false;
+  int64_t year = int64_t{local.tm_year} + 1900;
+  return year >= 0 && year <= 9999;
+}
+
+// Why a valid instant cannot be shown, with `subject` naming it; empty when it can be.
+std::string Unshowable(int64_t seconds, const std::string& subject) {
+  std::tm local{};
+  if (!ToLocal(seconds, local)) return subject + " cannot be converted to a local date";
+  int64_t year = int64_t{local.tm_year} + 1900;
+  if (year < 0 || year > 9999) {
+    return subject + " lies in year " + std::to_string(year) + ", which cannot be shown";
+  }
+  return "";
+}
+
+// A signed 64-bit decimal integer: an optional sign, then digits only.
+base::Result<int64_t> ReadDecimalInteger(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  bool well_formed = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  std::string quoted = "cannot read the test date \"" + std::string(text) + "\": ";
+  if (!well_formed) return base::Status::Error(quoted + "not a decimal integer");
+  // from_chars takes a '-' but not a '+'.
+  std::string_view number = text.front() == '+' ? text.substr(1) : text;
+  int64_t value = 0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) return base::Status::Error(quoted + "out of the 64-bit range");
+  if (ec != std::errc() || ptr != number.data() + number.size()) {
+    return base::Status::Error(quoted + "not a decimal integer");
+  }
+  return value;
+}
+
+}  // namespace
+
+STime STime::FromUnixSeconds(int64_t seconds) {
+  STime time;
+  time.seconds_ = seconds;
+  time.valid_ = true;
+  return time;
+}
+
+std::string STime::LongFormat() const {
+  std::tm local{};
+  if (!valid_ || !ToShowableLocal(seconds_, local)) return kInvalidDate;
+  int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%s, %s %02d, %04d, %02d:%02d:%02d %s",
+                kWeekdays[local.tm_wday], kMonths[local.tm_mon], local.tm_mday,
+                local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
+                local.tm_hour < 12 ? "AM" : "PM");
+  return buffer;
+}
+
+std::string STime::ShortFormat() const {
+  std::tm local{};
+  if (!valid_ || !ToShowableLocal(seconds_, local)) return kInvalidDate;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", local.tm_mon + 1, local.tm_mday,
+                (local.tm_year + 1900) % 100);
+  return buffer;
+}
+
+STime STime::AddOneYear() const {
+  std::tm local{};
+  if (!valid_ || !ToLocal(seconds_, local)) return STime();
+  if (local.tm_year == std::numeric_limits<int>::max()) return STime();
+  local.tm_year += 1;
+  // Let mktime settle both a 29 February that next year lacks (it becomes 1 March) and a daylight
+  // saving change between the two dates.
+  local.tm_isdst = -1;
+  // mktime returns -1 both for failure and for one second before 1970; a weekday it filled in
+  // tells the two apart.
+  local.tm_wday = -1;
+  std::time_t later = std::mktime(&local);
+  if (later == static_cast<std::time_t>(-1) && local.tm_wday == -1) return STime();
+  return FromUnixSeconds(static_cast<int64_t>(later));
+}
+
+std::string STime::Problem() const {
+  if (!valid_) return "there is no date";
+  return Unshowable(seconds_, "the date");
+}
+
+STime ParseTestDate(const Row& header, std::ostream& out) {
+  base::Result<std::string> field = GetAt(header, 7);
+  if (!field.ok()) {
+    out << field.error() << '\n';
+    return STime();
+  }
+  int64_t seconds = 0;
+  base::Result<int64_t> number = ReadDecimalInteger(field.value());
+  if (number.ok()) {
+    seconds = number.value();
+  } else {
+    // A date that does not read is still a date: the report shows the start of the epoch.
+    out << number.error() << '\n';
+  }
+  std::string problem = Unshowable(seconds, "the test date " + field.value());
+  if (!problem.empty()) {
+    out << problem << '\n';
+    return STime();
+  }
+  return STime::FromUnixSeconds(seconds);
+}
+
+}  // namespace reporting

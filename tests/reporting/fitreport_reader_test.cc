@@ -1,2 +1,125 @@
-// Work in progress.
 #include <gtest/gtest.h>
+
+#include "reporting/fitreport.h"
+#include "support/temp_dir.h"
+
+namespace reporting {
+namespace {
+
+const char kHeader[] = "Doe,Jane,Acme,SN1,v,c,10:00,1709647629";
+const char kMask[] = "M1,Full,N95,OSHA,L";
+const char kBottom[] = "Smith,200,Pass,n1,n2,n3,notes";
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(ReadFitReportDataTest, CutsRowsByMode) {
+  struct Case {
+    const char* name;
+    bool ispc;
+    std::vector<std::string> lines;
+    size_t data_rows;
+    Row bottom;
+    Row ppe;
+  };
+  const Row bottom = {"Smith", "200", "Pass", "n1", "n2", "n3", "notes"};
+  const std::vector<Case> cases = {
+      {"PC, smallest", true, {kHeader, kMask, kBottom, "ppe:gloves,glasses"}, 0, bottom,
+       {"gloves", "glasses"}},
+      {"PC, two steps", true, {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom, "x"}, 2, bottom, {"x"}},
+      {"embedded, smallest", false, {kHeader, kMask, kBottom}, 0, bottom, {}},
+      {"embedded, two steps", false, {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom}, 2, bottom, {}},
+  };
+  for (const Case& c : cases) {
+    base::Result<FitReportData> record = ReadFitReportData(Lines(c.lines), c.ispc);
+    ASSERT_TRUE(record.ok()) << c.name << ": " << record.error();
+    EXPECT_EQ(record.value().Header[0], "Doe") << c.name;
+    EXPECT_EQ(record.value().Mask[0], "M1") << c.name;
+    EXPECT_EQ(record.value().Data.size(), c.data_rows) << c.name;
+    EXPECT_EQ(record.value().Bottom, c.bottom) << c.name;
+    EXPECT_EQ(record.value().PPE, c.ppe) << c.name;
+  }
+}
+
+TEST(ReadFitReportDataTest, StepsKeepTheirOrder) {
+  base::Result<FitReportData> record =
+      ReadFitReportData(Lines({kHeader, kMask, "1,a,b,c", "2,d,e,f,g", kBottom}), false);
+  ASSERT_TRUE(record.ok()) << record.error();
+  EXPECT_EQ(record.value().Data, (Table{{"1", "a", "b", "c"}, {"2", "d", "e", "f", "g"}}));
+}
+
+TEST(ReadFitReportDataTest, RefusesTooFewRows) {
+  base::Result<FitReportData> pc = ReadFitReportData(Lines({kHeader, kMask}), true);
+  ASSERT_FALSE(pc.ok());
+  EXPECT_EQ(pc.error(), "the fit report needs at least 4 rows, the data has 2");
+
+  base::Result<FitReportData> embedded = ReadFitReportData(Lines({kHeader, kMask}), false);
+  ASSERT_FALSE(embedded.ok());
+  EXPECT_EQ(embedded.error(), "the fit report needs at least 3 rows, the data has 2");
+
+  testing_support::TempDir dir;
+  EXPECT_EQ(ReadFitReportData(dir.Write("blank.csv", "  \n\n"), false).error(),
+            "the fit report needs at least 3 rows, the data has 0");
+}
+
+TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
+  struct Case {
+    const char* name;
+    bool ispc;
+    std::vector<std::string> lines;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"header", false, {"a,b,c,d,e,f", kMask, kBottom},
+       "row 1 has 6 fields, the report needs at least 7"},
+      {"mask", false, {kHeader, "a,b,c,d", kBottom}, "row 2 has 4 fields, the report needs at least 5"},
+      {"step", true, {kHeader, kMask, "1,a,b,c", "2,a,b", kBottom, "p"},
+       "row 4 has 3 fields, the report needs at least 4"},
+      {"bottom, embedded", false, {kHeader, kMask, "1,a,b,c", "a,b,c,d,e,f"},
+       "row 4 has 6 fields, the report needs at least 7"},
+      {"bottom, PC", true, {kHeader, kMask, "a,b,c,d,e", "p"},
+       "row 3 has 5 fields, the report needs at least 7"},
+  };
+  for (const Case& c : cases) {
+    base::Result<FitReportData> record = ReadFitReportData(Lines(c.lines), c.ispc);
+    ASSERT_FALSE(record.ok()) << c.name;
+    EXPECT_EQ(record.error(), c.error) << c.name;
+  }
+}
+
+TEST(ReadFitReportDataTest, HeaderWithoutDateIsAccepted) {
+  // The test date is optional: the report shows "Invalid Date" instead.
+  EXPECT_TRUE(ReadFitReportData(Lines({"a,b,c,d,e,f,g", kMask, kBottom}), false).ok());
+}
+
+TEST(ReadFitReportDataTest, FileErrorPassesThrough) {
+  testing_support::TempDir dir;
+  std::string path = dir.File("t1.csv");
+  base::Result<FitReportData> record = ReadFitReportData(path, true);
+  ASSERT_FALSE(record.ok());
+  EXPECT_EQ(record.error(), "open " + path + ": No such file or directory");
+}
+
+TEST(ReadFitReportDataTest, ReadsFromFile) {
+  testing_support::TempDir dir;
+  std::string path = dir.Write("t1", Lines({kHeader, kMask, "1,a,b,c", kBottom}));
+  base::Result<FitReportData> record = ReadFitReportData(path, false);
+  ASSERT_TRUE(record.ok()) << record.error();
+  EXPECT_EQ(record.value().Data.size(), 1u);
+}
+
+TEST(FormatRecordLineTest, ShowsMembersInOrder) {
+  FitReportData record;
+  record.Header = {"h1", "h2"};
+  record.Mask = {"m1"};
+  record.Bottom = {"b1", ""};
+  record.Data = {{"d1", "d2"}, {"d3"}};
+  EXPECT_EQ(FormatRecordLine(record), "&{[h1 h2] [m1] [b1 ] [[d1 d2] [d3]] []}");
+  EXPECT_EQ(FormatRecordLine(FitReportData{}), "&{[] [] [] [] []}");
+}
+
+}  // namespace
+}  // namespace reporting

@@ -1,2 +1,179 @@
-// Work in progress.
+#include "reporting/stime.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+namespace reporting {
+namespace {
+
+// Runs each test in a chosen time zone and puts the caller's zone back afterwards.
+class STimeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
+    UseZone("UTC");
+  }
+  void TearDown() override {
+    if (saved_tz_) {
+      setenv("TZ", saved_tz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  static void UseZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  static bool HaveZone(const char* zone) {
+    return std::filesystem::exists(std::string("/usr/share/zoneinfo/") + zone);
+  }
+
+ private:
+  std::optional<std::string> saved_tz_;
+};
+
+TEST_F(STimeTest, Formats) {
+  struct Case {
+    int64_t seconds;
+    const char* long_form;
+    const char* short_form;
+  };
+  const std::vector<Case> cases = {
+      {1709647629, "Tuesday, March 05, 2024, 02:07:09 PM", "03/05/24"},
+      {0, "Thursday, January 01, 1970, 12:00:00 AM", "01/01/70"},
+      {1709640000, "Tuesday, March 05, 2024, 12:00:00 PM", "03/05/24"},
+      {1709598600, "Tuesday, March 05, 2024, 12:30:00 AM", "03/05/24"},
+      {253402300799, "Friday, December 31, 9999, 11:59:59 PM", "12/31/99"},
+      {-62167219200, "Saturday, January 01, 0000, 12:00:00 AM", "01/01/00"},
+  };
+  for (const Case& c : cases) {
+    STime time = STime::FromUnixSeconds(c.seconds);
+    EXPECT_EQ(time.LongFormat(), c.long_form) << c.seconds;
+    EXPECT_EQ(time.ShortFormat(), c.short_form) << c.seconds;
+    EXPECT_EQ(time.Problem(), "") << c.seconds;
+  }
+}
+
+TEST_F(STimeTest, MissingDateIsInvalid) {
+  STime none;
+  EXPECT_FALSE(none.valid());
+  EXPECT_EQ(none.LongFormat(), "Invalid Date");
+  EXPECT_EQ(none.ShortFormat(), "Invalid Date");
+  EXPECT_FALSE(none.AddOneYear().valid());
+}
+
+TEST_F(STimeTest, YearsBeyondFourDigitsCannotBeShown) {
+  for (int64_t seconds : {int64_t{253402300800}, int64_t{-62167219201}, INT64_MAX, INT64_MIN}) {
+    STime time = STime::FromUnixSeconds(seconds);
+    EXPECT_EQ(time.LongFormat(), "Invalid Date") << seconds;
+    EXPECT_EQ(time.ShortFormat(), "Invalid Date") << seconds;
+    EXPECT_NE(time.Problem(), "") << seconds;
+  }
+}
+
+TEST_F(STimeTest, AddOneYearKeepsLocalTimeOfDay) {
+  struct Case {
+    int64_t seconds;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {1709647629, "Wednesday, March 05, 2025, 02:07:09 PM"},
+      {1709164800, "Saturday, March 01, 2025, 12:00:00 AM"},  // 29 February 2024
+      {0, "Friday, January 01, 1971, 12:00:00 AM"},
+  };
+  for (const Case& c : cases) {
+    STime later = STime::FromUnixSeconds(c.seconds).AddOneYear();
+    EXPECT_TRUE(later.valid());
+    EXPECT_EQ(later.LongFormat(), c.expected) << c.seconds;
+  }
+  EXPECT_EQ(STime::FromUnixSeconds(1709164800).AddOneYear().ShortFormat(), "03/01/25");
+  EXPECT_EQ(STime::FromUnixSeconds(1709647629).AddOneYear().ShortFormat(), "03/05/25");
+  // One second before 1970 is a real date, not a failure of the conversion.
+  EXPECT_EQ(STime::FromUnixSeconds(-31536001).AddOneYear().seconds(), -1);
+}
+
+TEST_F(STimeTest, AddOneYearAcrossDaylightSavingChange) {
+  if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
+  UseZone("America/New_York");
+  // 11 March 2023 is before the clocks went forward that year, 11 March 2024 after.
+  STime later = STime::FromUnixSeconds(1678519800).AddOneYear();
+  EXPECT_EQ(later.LongFormat(), "Monday, March 11, 2024, 02:30:00 AM");
+  EXPECT_EQ(later.seconds(), 1710138600);
+}
+
+TEST_F(STimeTest, EpochWestOfUtcIsLastDayOf1969) {
+  if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
+  UseZone("America/New_York");
+  std::ostringstream out;
+  STime date = ParseTestDate({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
+  EXPECT_EQ(date.LongFormat(), "Wednesday, December 31, 1969, 07:00:00 PM");
+  EXPECT_EQ(date.ShortFormat(), "12/31/69");
+  EXPECT_EQ(out.str(), "");
+}
+
+Row HeaderWithDate(const std::string& date) { return {"a", "b", "c", "d", "e", "f", "g", date}; }
+
+TEST_F(STimeTest, ParseTestDate) {
+  struct Case {
+    std::string field;
+    bool valid;
+    int64_t seconds;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"1709647629", true, 1709647629, ""},
+      {"+1709647629", true, 1709647629, ""},
+      {"-86400", true, -86400, ""},
+      {"0", true, 0, ""},
+      {"9223372036854775807x", true, 0,
+       "cannot read the test date \"9223372036854775807x\": not a decimal integer\n"},
+      {"abc", true, 0, "cannot read the test date \"abc\": not a decimal integer\n"},
+      {"", true, 0, "cannot read the test date \"\": not a decimal integer\n"},
+      {" 12", true, 0, "cannot read the test date \" 12\": not a decimal integer\n"},
+      {"12\r", true, 0, "cannot read the test date \"12\r\": not a decimal integer\n"},
+      {"1.5", true, 0, "cannot read the test date \"1.5\": not a decimal integer\n"},
+      {"+-5", true, 0, "cannot read the test date \"+-5\": not a decimal integer\n"},
+      {"-", true, 0, "cannot read the test date \"-\": not a decimal integer\n"},
+      {"0x10", true, 0, "cannot read the test date \"0x10\": not a decimal integer\n"},
+      {"9223372036854775808", true, 0,
+       "cannot read the test date \"9223372036854775808\": out of the 64-bit range\n"},
+      {"-9223372036854775809", true, 0,
+       "cannot read the test date \"-9223372036854775809\": out of the 64-bit range\n"},
+      {"99999999999999", false, 0,
+       "the test date 99999999999999 lies in year 3170843, which cannot be shown\n"},
+      {"253402300800", false, 0, "the test date 253402300800 lies in year 10000, which cannot be shown\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    STime date = ParseTestDate(HeaderWithDate(c.field), out);
+    EXPECT_EQ(date.valid(), c.valid) << c.field;
+    if (c.valid) {
+      EXPECT_EQ(date.seconds(), c.seconds) << c.field;
+    }
+    EXPECT_EQ(out.str(), c.printed) << c.field;
+  }
+}
+
+TEST_F(STimeTest, ParseTestDateWithoutDateField) {
+  std::ostringstream out;
+  STime date = ParseTestDate({"a", "b", "c", "d", "e", "f", "g"}, out);
+  EXPECT_FALSE(date.valid());
+  EXPECT_EQ(date.LongFormat(), "Invalid Date");
+  EXPECT_EQ(out.str(), "index out of range [7] with length 7\n");
+}
+
+TEST_F(STimeTest, UnreadableDateShowsStartOf1970) {
+  std::ostringstream out;
+  STime date = ParseTestDate(HeaderWithDate("soon"), out);
+  EXPECT_EQ(date.LongFormat(), "Thursday, January 01, 1970, 12:00:00 AM");
+  EXPECT_EQ(date.AddOneYear().ShortFormat(), "01/01/71");
+}
+
+}  // namespace
+}  // namespace reporting

@@ -1,2 +1,106 @@
-// Work in progress.
+#include "reporting/table.h"
+
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace reporting {
+namespace {
+
+using testing_support::TempDir;
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  Table expected;
+};
+
+TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
+  const std::vector<TextCase> cases = {
+      {"two letters", "a,b", {{"a", "b"}}},
+      {"empty pieces are fields", ",x,,", {{"", "x", "", ""}}},
+      {"final LF gives no row", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+      {"lines of blanks give no row", "a,b\n   \n\nc,d", {{"a", "b"}, {"c", "d"}}},
+      {"a tab is content", "a,b\n\t\n", {{"a", "b"}, {"\t"}}},
+      {"fields keep their blanks", " x , y ", {{" x ", " y "}}},
+      {"quotes do not protect commas", "\"a,b\",c", {{"\"a", "b\"", "c"}}},
+      {"inline CR LF loses its CR", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+      {"inline CR inside a field goes too", "a,b\rc", {{"a", "bc"}}},
+      {"ppe line keeps its item list", "h,1\nppe:gloves,mask", {{"h", "1"}, {"gloves", "mask"}}},
+      {"ppe item list ends at the second colon", "x,1\nppe:a,b:c,d", {{"x", "1"}, {"a", "b"}}},
+      {"colons count from the start of the line", "x,1\nitems:one,two:ppe:", {{"x", "1"}, {"one", "two"}}},
+      {"a bare ppe marker is one empty field", "x,1\nppe:", {{"x", "1"}, {""}}},
+      {"upper-case PPE is no marker", "x,1\nPPE:a,b", {{"x", "1"}, {"PPE:a", "b"}}},
+      {"a comma makes a line non-blank", " ,\n", {{" ", ""}}},
+  };
+  for (const TextCase& c : cases) {
+    base::Result<Table> table = ReadCSVFile(c.text);
+    ASSERT_TRUE(table.ok()) << c.name << ": " << table.error();
+    EXPECT_EQ(table.value(), c.expected) << c.name;
+  }
+}
+
+TEST(ReadCSVFileTest, PathWithCommaIsTakenAsText) {
+  base::Result<Table> table = ReadCSVFile("/no/such,dir/t1.csv");
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(table.value(), (Table{{"/no/such", "dir/t1.csv"}}));
+}
+
+TEST(ReadCSVFileTest, FileWithCrLfReadsLikeLf) {
+  TempDir dir;
+  std::string lf = dir.Write("lf.csv", "a,b\n c ,d\n\nppe:x,y\n");
+  std::string crlf = dir.Write("crlf.csv", "a,b\r\n c ,d\r\n\r\nppe:x,y\r\n");
+  base::Result<Table> from_lf = ReadCSVFile(lf);
+  base::Result<Table> from_crlf = ReadCSVFile(crlf);
+  ASSERT_TRUE(from_lf.ok());
+  ASSERT_TRUE(from_crlf.ok());
+  EXPECT_EQ(from_lf.value(), (Table{{"a", "b"}, {" c ", "d"}, {"x", "y"}}));
+  EXPECT_EQ(from_crlf.value(), from_lf.value());
+}
+
+TEST(ReadCSVFileTest, ByteOrderMarkStaysInFirstField) {
+  TempDir dir;
+  base::Result<Table> table = ReadCSVFile(dir.Write("bom.csv", "\xEF\xBB\xBFname,1"));
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(table.value()[0][0], "\xEF\xBB\xBFname");
+}
+
+TEST(ReadCSVFileTest, EmptyOrBlankFileGivesEmptyTable) {
+  TempDir dir;
+  for (const char* content : {"", "\n\n", "   \r\n  \n"}) {
+    base::Result<Table> table = ReadCSVFile(dir.Write("blank.csv", content));
+    ASSERT_TRUE(table.ok());
+    EXPECT_TRUE(table.value().empty()) << "content: \"" << content << "\"";
+  }
+}
+
+TEST(ReadCSVFileTest, MissingFileReportsTheSystemError) {
+  TempDir dir;
+  std::string path = dir.File("missing.csv");
+  base::Result<Table> table = ReadCSVFile(path);
+  ASSERT_FALSE(table.ok());
+  EXPECT_EQ(table.error(), "open " + path + ": No such file or directory");
+}
+
+TEST(GetAtTest, ReturnsFieldOrRangeError) {
+  Row row = {"a", "b", "c", "d", "e", "f", "g"};
+  base::Result<std::string> inside = GetAt(row, 6);
+  ASSERT_TRUE(inside.ok());
+  EXPECT_EQ(inside.value(), "g");
+
+  base::Result<std::string> outside = GetAt(row, 7);
+  ASSERT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error(), "index out of range [7] with length 7");
+  EXPECT_EQ(GetAt(Row{}, 0).error(), "index out of range [0] with length 0");
+}
+
+TEST(RequireFieldsTest, NamesRowAndCounts) {
+  EXPECT_TRUE(RequireFields({"a", "b"}, 1, 2).ok());
+  EXPECT_TRUE(RequireFields({}, 9, 0).ok());
+  EXPECT_EQ(RequireFields({"1", "2", "3", "4", "5"}, 3, 7).message(),
+            "row 3 has 5 fields, the report needs at least 7");
+  EXPECT_EQ(RequireFields({""}, 2, 5).message(), "row 2 has 1 field, the report needs at least 5");
+}
+
+}  // namespace
+}  // namespace reporting
