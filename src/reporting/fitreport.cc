@@ -55,8 +55,9 @@ base::Result<FitReportData> ReadFitReportData(const std::string& file, bool ispc
   if (!read.ok()) return read.status();
   Table table = std::move(read).value();
   if (table.size() < MinimumRows(ispc)) {
-    return base::Status::Error("the fit report needs at least " + std::to_string(MinimumRows(ispc)) +
-                               " rows, the data has " + std::to_string(table.size()));
+    return base::Status::Error("the fit report needs at least " +
+                               std::to_string(MinimumRows(ispc)) + " rows, the data has " +
+                               std::to_string(table.size()));
   }
   base::Status shape = CheckShape(table, ispc);
   if (!shape.ok()) return shape;

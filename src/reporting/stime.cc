@@ -12,8 +12,9 @@ namespace {
 constexpr const char* kInvalidDate = "Invalid Date";
 constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 // The local broken-down time of `seconds`, or false when the C library cannot represent it.
 bool ToLocal(int64_t seconds, std::tm& local) {
@@ -47,14 +48,17 @@ std::string Unshowable(int64_t seconds, const std::string& subject) {
 base::Result<int64_t> ReadDecimalInteger(std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  bool well_formed = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  bool well_formed =
+      !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   std::string quoted = "cannot read the test date \"" + std::string(text) + "\": ";
   if (!well_formed) return base::Status::Error(quoted + "not a decimal integer");
   // from_chars takes a '-' but not a '+'.
   std::string_view number = text.front() == '+' ? text.substr(1) : text;
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) return base::Status::Error(quoted + "out of the 64-bit range");
+  if (ec == std::errc::result_out_of_range) {
+    return base::Status::Error(quoted + "out of the 64-bit range");
+  }
   if (ec != std::errc() || ptr != number.data() + number.size()) {
     return base::Status::Error(quoted + "not a decimal integer");
   }

@@ -20,7 +20,9 @@ std::string WithoutCarriageReturns(std::string_view text) {
 }
 
 // Only blanks make a line blank; a tab is content.
-bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
 
 // A "ppe:" line carries its item list between its first and second colon (or after the first colon
 // when there is no second). Colons are counted from the start of the line, not from the marker.

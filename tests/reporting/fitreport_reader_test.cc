@@ -27,11 +27,25 @@ TEST(ReadFitReportDataTest, CutsRowsByMode) {
   };
   const Row bottom = {"Smith", "200", "Pass", "n1", "n2", "n3", "notes"};
   const std::vector<Case> cases = {
-      {"PC, smallest", true, {kHeader, kMask, kBottom, "ppe:gloves,glasses"}, 0, bottom,
+      {"PC, smallest",
+       true,
+       {kHeader, kMask, kBottom, "ppe:gloves,glasses"},
+       0,
+       bottom,
        {"gloves", "glasses"}},
-      {"PC, two steps", true, {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom, "x"}, 2, bottom, {"x"}},
+      {"PC, two steps",
+       true,
+       {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom, "x"},
+       2,
+       bottom,
+       {"x"}},
       {"embedded, smallest", false, {kHeader, kMask, kBottom}, 0, bottom, {}},
-      {"embedded, two steps", false, {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom}, 2, bottom, {}},
+      {"embedded, two steps",
+       false,
+       {kHeader, kMask, "1,a,b,c", "2,a,b,c", kBottom},
+       2,
+       bottom,
+       {}},
   };
   for (const Case& c : cases) {
     base::Result<FitReportData> record = ReadFitReportData(Lines(c.lines), c.ispc);
@@ -73,14 +87,25 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"header", false, {"a,b,c,d,e,f", kMask, kBottom},
+      {"header",
+       false,
+       {"a,b,c,d,e,f", kMask, kBottom},
        "row 1 has 6 fields, the report needs at least 7"},
-      {"mask", false, {kHeader, "a,b,c,d", kBottom}, "row 2 has 4 fields, the report needs at least 5"},
-      {"step", true, {kHeader, kMask, "1,a,b,c", "2,a,b", kBottom, "p"},
+      {"mask",
+       false,
+       {kHeader, "a,b,c,d", kBottom},
+       "row 2 has 4 fields, the report needs at least 5"},
+      {"step",
+       true,
+       {kHeader, kMask, "1,a,b,c", "2,a,b", kBottom, "p"},
        "row 4 has 3 fields, the report needs at least 4"},
-      {"bottom, embedded", false, {kHeader, kMask, "1,a,b,c", "a,b,c,d,e,f"},
+      {"bottom, embedded",
+       false,
+       {kHeader, kMask, "1,a,b,c", "a,b,c,d,e,f"},
        "row 4 has 6 fields, the report needs at least 7"},
-      {"bottom, PC", true, {kHeader, kMask, "a,b,c,d,e", "p"},
+      {"bottom, PC",
+       true,
+       {kHeader, kMask, "a,b,c,d,e", "p"},
        "row 3 has 5 fields, the report needs at least 7"},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@ using Lines = std::vector<std::string>;
 using testing_support::TempDir;
 
 bool SameSettings(const Settings& a, const Settings& b) {
-  return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo && a.location == b.location;
+  return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
+         a.location == b.location;
 }
 
 std::string Show(const Settings& s) {
@@ -33,7 +34,8 @@ TEST(ParseSettingsTest, KeysAndValues) {
        {"Line1=Acme Ltd", "Line2=1 Main Street", "Line3=Springfield", "Logo=C:\\pics\\logo.png"},
        {"Acme Ltd", "1 Main Street", "Springfield", "C:\\pics\\logo.png", "loc"}},
       {"blanks belong to the value", {"Line1 = Acme "}, {" Acme ", "", "", "", "loc"}},
-      {"key text in the value does not count", {"Logo=C:\\Line1\\logo.png"},
+      {"key text in the value does not count",
+       {"Logo=C:\\Line1\\logo.png"},
        {"", "", "", "C:\\Line1\\logo.png", "loc"}},
       {"key contained in a longer key", {"Line10=x", " Line2 =y"}, {"x", "y", "", "", "loc"}},
       {"first key text wins", {"Line3Line1=z"}, {"z", "", "", "", "loc"}},
@@ -124,7 +126,9 @@ TEST(ReadSettingsFileTest, LineLengthLimit) {
       {"longest line", longest + "\nLine1=A\n", {longest, "Line1=A"}, true},
       {"longest last line without LF", "a\n" + longest, {"a", longest}, true},
       {"first line too long", too_long + "\nLine1=A\n", {}, false},
-      {"third line too long", "Line1=A\nLine2=B\n" + too_long + "\nLine3=C\n", {"Line1=A", "Line2=B"},
+      {"third line too long",
+       "Line1=A\nLine2=B\n" + too_long + "\nLine3=C\n",
+       {"Line1=A", "Line2=B"},
        false},
       {"the CR counts before the LF", longest + "\r\n", {}, false},
       {"too long last line without LF", too_long, {}, false},

@@ -147,7 +147,8 @@ TEST_F(STimeTest, ParseTestDate) {
        "cannot read the test date \"-9223372036854775809\": out of the 64-bit range\n"},
       {"99999999999999", false, 0,
        "the test date 99999999999999 lies in year 3170843, which cannot be shown\n"},
-      {"253402300800", false, 0, "the test date 253402300800 lies in year 10000, which cannot be shown\n"},
+      {"253402300800", false, 0,
+       "the test date 253402300800 lies in year 10000, which cannot be shown\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
