@@ -1,0 +1,81 @@
+// Placing pictures: choosing the decoder from the type or the file name, reading and decoding each
+// file once per document, and drawing it at the requested size.
+#include <string>
+#include <utility>
+
+#include "base/file_io.h"
+#include "pdfwriter/document.h"
+#include "pdfwriter/document_impl.h"
+#include "pdfwriter/image_decoder.h"
+
+namespace pdf {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The decoder's type name for `path` and `type`, or the error that refuses them.
+base::Result<std::string> PictureType(const std::string& path, std::string_view type) {
+  std::string given(type);
+  if (given.empty()) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos) {
+      return base::Status::Error("image file has no extension and no type was specified: " + path);
+    }
+    given = path.substr(dot + 1);
+  }
+  std::string lower = Lower(given);
+  if (lower == "jpg" || lower == "jpeg") return std::string("jpeg");
+  if (lower == "png" || lower == "gif") return lower;
+  return base::Status::Error("unsupported image type: " + lower);
+}
+
+base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type) {
+  base::Result<std::string> decoder = PictureType(path, type);
+  if (!decoder.ok()) return decoder.status();
+  base::Result<std::string> bytes = base::ReadFileBytes(path);
+  if (!bytes.ok()) return bytes.status();
+  base::Result<Picture> picture = DecodePicture(bytes.value(), decoder.value());
+  if (!picture.ok()) return picture.status();
+  return MakeImageObject(std::move(picture).value());
+}
+
+}  // namespace
+
+void Document::Image(const std::string& path, double x, double y, double w, double h,
+                     std::string_view type) {
+  Impl& d = *impl_;
+  if (d.Failed()) return;
+  auto found = d.image_by_path.find(path);
+  if (found == d.image_by_path.end()) {
+    base::Result<ImageObject> image = LoadImage(path, type);
+    if (!image.ok()) {
+      d.Fail(image.error());
+      return;
+    }
+    d.images.push_back(std::move(image).value());
+    found = d.image_by_path.emplace(path, d.images.size() - 1).first;
+  }
+  const ImageObject& image = d.images[found->second];
+  Page* page = d.DrawingPage();
+  if (page == nullptr) return;
+
+  // A missing side follows the picture's proportions; with neither, one pixel is one point.
+  if (w == 0 && h == 0) {
+    w = image.width;
+    h = image.height;
+  } else if (h == 0) {
+    h = w * image.height / image.width;
+  } else if (w == 0) {
+    w = h * image.width / image.height;
+  }
+  const std::string name = "I" + std::to_string(found->second + 1);
+  AppendDrawImage(page->content, name, x, d.PdfY(y + h), w, h);
+}
+
+}  // namespace pdf

@@ -1,0 +1,235 @@
+#include "pdfwriter/serializer.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "pdfwriter/content_stream.h"
+#include "pdfwriter/flate.h"
+#include "pdfwriter/number_format.h"
+
+namespace pdf {
+namespace {
+
+constexpr int kCatalog = 1;
+constexpr int kPageTree = 2;
+constexpr int kResources = 3;
+constexpr int kInfo = 4;
+constexpr int kFirstFont = 5;
+
+// Appends numbered objects and remembers where each starts, for the cross-reference table.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) {
+    out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
+    offsets_.push_back(0);
+  }
+
+  std::string& Begin(int number) {
+    offsets_.resize(number + 1);
+    offsets_[number] = out_.size();
+    out_.append(std::to_string(number)).append(" 0 obj\n");
+    return out_;
+  }
+  void End() { out_.append("\nendobj\n"); }
+
+  // A complete stream object; `extra` holds further dictionary entries, each with a leading space.
+  void Stream(int number, std::string_view data, bool flate, std::string_view extra) {
+    Begin(number).append("<< /Length ").append(std::to_string(data.size()));
+    if (flate) out_.append(" /Filter /FlateDecode");
+    out_.append(extra).append(" >>\nstream\n").append(data).append("\nendstream");
+    End();
+  }
+
+  void Finish(int info) {
+    const size_t xref = out_.size();
+    const size_t count = offsets_.size();
+    out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
+    char entry[32];
+    for (size_t i = 1; i < count; ++i) {
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
+      out_.append(entry);
+    }
+    out_.append("trailer\n<< /Size ").append(std::to_string(count));
+    out_.append(" /Root ").append(std::to_string(kCatalog)).append(" 0 R /Info ");
+    out_.append(std::to_string(info)).append(" 0 R >>\nstartxref\n");
+    out_.append(std::to_string(xref)).append("\n%%EOF\n");
+  }
+
+ private:
+  std::string& out_;
+  std::vector<size_t> offsets_;
+};
+
+std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+
+const char* ColorSpaceName(ColorSpace space) {
+  switch (space) {
+    case ColorSpace::kGray: return "/DeviceGray";
+    case ColorSpace::kRGB: return "/DeviceRGB";
+    case ColorSpace::kCMYK: return "/DeviceCMYK";
+  }
+  return "/DeviceRGB";
+}
+
+// Object numbers: the four fixed objects, then fonts, images (each followed by its soft mask) and
+// pages (each followed by its content stream).
+struct Numbering {
+  std::vector<int> image;
+  int first_page = 0;
+};
+
+Numbering NumberObjects(const SerializerInput& input) {
+  Numbering numbers;
+  int next = kFirstFont + static_cast<int>(input.fonts.size());
+  for (const ImageObject& image : input.images) {
+    numbers.image.push_back(next);
+    next += image.smask.empty() ? 1 : 2;
+  }
+  numbers.first_page = next;
+  return numbers;
+}
+
+void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
+                    const Numbering& numbers) {
+  writer.Begin(kCatalog).append("<< /Type /Catalog /Pages ").append(Ref(kPageTree)).append(" >>");
+  writer.End();
+
+  std::string& out = writer.Begin(kPageTree);
+  out.append("<< /Type /Pages /MediaBox [0 0 ");
+  AppendNumber(out, input.page_size.width);
+  out.push_back(' ');
+  AppendNumber(out, input.page_size.height);
+  out.append("] /Count ").append(std::to_string(input.pages.size())).append(" /Kids [");
+  for (size_t i = 0; i < input.pages.size(); ++i) {
+    if (i > 0) out.push_back(' ');
+    out.append(Ref(numbers.first_page + 2 * static_cast<int>(i)));
+  }
+  out.append("] >>");
+  writer.End();
+}
+
+// One dictionary shared by all pages: every font and image the document uses.
+void WriteResources(ObjectWriter& writer, const SerializerInput& input,
+                    const Numbering& numbers) {
+  std::string& out = writer.Begin(kResources);
+  out.append("<< /ProcSet [/PDF /Text /ImageB /ImageC]");
+  if (!input.fonts.empty()) {
+    out.append(" /Font <<");
+    for (size_t i = 0; i < input.fonts.size(); ++i) {
+      out.append(" /").append(input.fonts[i]->name).append(" ");
+      out.append(Ref(kFirstFont + static_cast<int>(i)));
+    }
+    out.append(" >>");
+  }
+  if (!input.images.empty()) {
+    out.append(" /XObject <<");
+    for (size_t i = 0; i < input.images.size(); ++i) {
+      out.append(" /I").append(std::to_string(i + 1)).append(" ").append(Ref(numbers.image[i]));
+    }
+    out.append(" >>");
+  }
+  out.append(" >>");
+  writer.End();
+}
+
+void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
+  const std::string date = PdfDate(input.creation_time);
+  std::string& out = writer.Begin(kInfo);
+  out.append("<< /Producer (generate_report " GR_VERSION ") /CreationDate (").append(date);
+  out.append(") /ModDate (").append(date).append(") >>");
+  writer.End();
+}
+
+void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
+  for (size_t i = 0; i < input.fonts.size(); ++i) {
+    const BaseFont& font = *input.fonts[i];
+    std::string& out = writer.Begin(kFirstFont + static_cast<int>(i));
+    out.append("<< /Type /Font /Subtype /Type1 /BaseFont /").append(font.name);
+    if (!font.symbolic) out.append(" /Encoding /WinAnsiEncoding");
+    out.append(" >>");
+    writer.End();
+  }
+}
+
+void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
+  for (size_t i = 0; i < input.images.size(); ++i) {
+    const ImageObject& image = input.images[i];
+    const std::string size = " /Width " + std::to_string(image.width) + " /Height " +
+                             std::to_string(image.height) + " /BitsPerComponent 8";
+    std::string extra = " /Type /XObject /Subtype /Image" + size + " /ColorSpace " +
+                        ColorSpaceName(image.color_space);
+    if (image.dct) extra += " /Filter /DCTDecode";
+    if (image.invert_cmyk) extra += " /Decode [1 0 1 0 1 0 1 0]";
+    if (!image.smask.empty()) extra += " /SMask " + Ref(numbers.image[i] + 1);
+    writer.Stream(numbers.image[i], image.data, !image.dct, extra);
+    if (!image.smask.empty()) {
+      writer.Stream(numbers.image[i] + 1, image.smask, true,
+                    " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray");
+    }
+  }
+}
+
+bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
+  FlateCompressor compressor(Z_DEFAULT_COMPRESSION);
+  std::string escaped_alias;
+  AppendEscaped(escaped_alias, input.page_count_alias);
+  const std::string page_count = std::to_string(input.pages.size());
+  std::string replaced;
+  std::string compressed;
+  for (size_t i = 0; i < input.pages.size(); ++i) {
+    const int number = numbers.first_page + 2 * static_cast<int>(i);
+    std::string& out = writer.Begin(number);
+    out.append("<< /Type /Page /Parent ").append(Ref(kPageTree));
+    out.append(" /Resources ").append(Ref(kResources));
+    out.append(" /Contents ").append(Ref(number + 1)).append(" >>");
+    writer.End();
+
+    std::string_view content = input.pages[i].content;
+    if (!escaped_alias.empty() && content.find(escaped_alias) != std::string_view::npos) {
+      replaced.clear();
+      ReplaceInStrings(content, input.page_count_alias, page_count, replaced);
+      content = replaced;
+    }
+    if (input.compress) {
+      if (!compressor.Compress(content, compressed)) return false;
+      content = compressed;
+    }
+    writer.Stream(number + 1, content, input.compress, "");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PdfDate(long long seconds_since_epoch) {
+  const std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[80];  // Room for any year the compiler can imagine.
+  std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+base::Result<std::string> SerializePdf(const SerializerInput& input) {
+  std::string out;
+  size_t estimate = 4096;
+  for (const Page& page : input.pages) estimate += page.content.size() / (input.compress ? 4 : 1);
+  for (const ImageObject& image : input.images) estimate += image.data.size() + image.smask.size();
+  out.reserve(estimate);
+
+  ObjectWriter writer(out);
+  const Numbering numbers = NumberObjects(input);
+  WriteCatalogue(writer, input, numbers);
+  WriteResources(writer, input, numbers);
+  WriteInfo(writer, input);
+  WriteFonts(writer, input);
+  WriteImages(writer, input, numbers);
+  if (!WritePages(writer, input, numbers)) {
+    return base::Status::Error("compressing a page failed");
+  }
+  writer.Finish(kInfo);
+  return out;
+}
+
+}  // namespace pdf

@@ -1,0 +1,33 @@
+// Writes a finished document as PDF bytes: catalogue, page tree, one shared resource dictionary,
+// fonts, images, pages with their content streams, document information, cross-reference table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "pdfwriter/document.h"
+#include "pdfwriter/fonts.h"
+#include "pdfwriter/image_object.h"
+#include "pdfwriter/page.h"
+
+namespace pdf {
+
+struct SerializerInput {
+  Size page_size;
+  const std::vector<Page>& pages;
+  const std::vector<const BaseFont*>& fonts;
+  const std::vector<ImageObject>& images;
+  std::string_view page_count_alias;  // Empty: no alias.
+  bool compress = true;
+  long long creation_time = 0;  // Seconds since 1970 UTC.
+};
+
+// The whole PDF file. Fails only when compression fails.
+base::Result<std::string> SerializePdf(const SerializerInput& input);
+
+// "D:YYYYMMDDHHmmSSZ" for a moment in UTC.
+std::string PdfDate(long long seconds_since_epoch);
+
+}  // namespace pdf

@@ -1,0 +1,190 @@
+// Finishing and saving: the page-count alias, the footer of the last page, the file on disk.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/file_io.h"
+#include "pdfwriter/document.h"
+#include "support/page_reader.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A landscape report document with the "Page n/{nb}" footer, as the list reports make it.
+pdf::Document FooterDocument() {
+  pdf::Document doc(pdf::Orientation::kLandscape);
+  doc.SetMargins(40, 40, 40);
+  doc.SetFooterHook([](pdf::Document& d) {
+    d.SetY(-20);
+    d.SetFont("Arial", pdf::FontStyle::kItalic, 8);
+    d.Cell(0, 10, "Page " + std::to_string(d.PageNumber()) + "/{nb}", pdf::Align::kCenter);
+  });
+  doc.AliasPageCount("{nb}");
+  doc.SetCompression(false);
+  doc.SetCreationTime(1700000000);
+  doc.AddPage();
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  return doc;
+}
+
+size_t Count(const std::string& haystack, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(Save, ThePageCountAliasIsReplacedOnEveryPage) {
+  pdf::Document doc = FooterDocument();
+  doc.Write(12, "Line1 says {nb} pages");
+  doc.AddPage();
+  doc.AddPage();
+  auto bytes = doc.Finish();
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  const std::string& pdf = bytes.value();
+  EXPECT_EQ(Count(pdf, "(Page 1/3)"), 1u);
+  EXPECT_EQ(Count(pdf, "(Page 2/3)"), 1u);
+  EXPECT_EQ(Count(pdf, "(Page 3/3)"), 1u);  // The last page's footer ran at finishing.
+  EXPECT_EQ(Count(pdf, "(Line1 says 3 pages)"), 1u);
+  EXPECT_EQ(pdf.find("{nb}"), std::string::npos);
+}
+
+TEST(Save, TheFooterIsCentredAsMeasuredWithTheMarker) {
+  pdf::Document doc = FooterDocument();
+  ASSERT_TRUE(doc.Finish().ok());
+  auto runs = testing_support::ReadPage(doc, 1).Find("Page 1/{nb}");  // Before replacement.
+  ASSERT_EQ(runs.size(), 1u);
+  doc.SetFont("Arial", pdf::FontStyle::kItalic, 8);
+  EXPECT_NEAR(runs[0].x, 40 + (761.89 - doc.TextWidth("Page 1/{nb}")) / 2, 0.002);
+  EXPECT_NEAR(runs[0].baseline, 582.68, 0.002);
+}
+
+TEST(Save, OnlyTextIsReplacedAndTheMarkerMayHoldSpecialBytes) {
+  pdf::Document doc(pdf::Orientation::kPortrait);
+  doc.AliasPageCount("(1)");
+  doc.SetCompression(false);
+  doc.AddPage();
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  doc.Write(12, "of (1) and \\(1)");
+  doc.SetLineWidth(1);  // "1 w" must survive.
+  auto bytes = doc.Finish();
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_NE(bytes.value().find("(of 1 and \\\\1)"), std::string::npos);
+  EXPECT_NE(bytes.value().find("\n1 w\n"), std::string::npos);
+}
+
+TEST(Save, TheSameDrawingAndClockGiveTheSameBytes) {
+  auto draw = [] {
+    pdf::Document doc = FooterDocument();
+    doc.SetCompression(true);
+    doc.Write(12, "same");
+    return doc.Finish().value();
+  };
+  const std::string first = draw();
+  EXPECT_EQ(first, draw());
+  EXPECT_NE(first.find("/Producer (generate_report "), std::string::npos);
+  EXPECT_NE(first.find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+  EXPECT_NE(first.find("/ModDate (D:20231114221320Z)"), std::string::npos);
+  EXPECT_NE(first.find("/FlateDecode"), std::string::npos);
+}
+
+TEST(Save, OnlyTheFontsInUseAreWrittenOnceEach) {
+  pdf::Document doc = FooterDocument();
+  doc.SetFont("Times", pdf::FontStyle::kBold, 12);  // Selected but never drawn with.
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  doc.Write(12, "a");
+  doc.AddPage();
+  doc.Write(12, "b");
+  doc.SetFont("Symbol", pdf::FontStyle::kRegular, 12);
+  doc.Write(12, "c");
+  const std::string pdf = doc.Finish().value();
+  EXPECT_EQ(Count(pdf, "/BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>"), 1u);
+  EXPECT_EQ(Count(pdf, "/BaseFont /Helvetica-Oblique /Encoding /WinAnsiEncoding >>"), 1u);
+  EXPECT_EQ(Count(pdf, "/BaseFont /Symbol >>"), 1u);
+  EXPECT_EQ(pdf.find("Times-Bold"), std::string::npos);
+}
+
+TEST(Save, WritesTheFileAndQpdfFindsNoFault) {
+  testing_support::TempDir dir;
+  pdf::Document doc = FooterDocument();
+  doc.SetCompression(true);
+  doc.SetLineWidth(1);
+  for (int row = 0; row < 60; ++row) {
+    doc.MoveTo(40, doc.Y());
+    doc.Write(15, "Row " + std::to_string(row) + " (\xC3\xA9) \\ {nb}\n");
+  }
+  doc.MoveTo(40, 100);
+  doc.LineTo(500, 100);
+  doc.Stroke();
+  doc.Rect(40, 120, 100, 20, pdf::RectStyle::kFill);
+  const std::string path = dir.File("report.pdf");
+  ASSERT_TRUE(doc.Save(path).ok());
+  auto bytes = base::ReadFileBytes(path);
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(bytes.value().rfind("%PDF-1.4\n", 0), 0u);
+  EXPECT_EQ(doc.PageCount(), 2);
+
+  if (std::system("command -v qpdf >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf not installed";
+  const std::string command = "qpdf --check '" + path + "' >" + dir.File("qpdf.txt") + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const std::string report = base::ReadFileBytes(dir.File("qpdf.txt")).value();
+  EXPECT_NE(report.find("No syntax or stream encoding errors found"), std::string::npos) << report;
+  EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+}
+
+TEST(Save, ALatchedErrorIsReturnedAndNoFileIsTouched) {
+  testing_support::TempDir dir;
+  const std::string fresh = dir.File("fresh.pdf");
+  const std::string existing = dir.Write("existing.pdf", "old contents");
+  pdf::Document doc = FooterDocument();
+  doc.Image(dir.File("logo"), 0, 0, 100, 0);
+  for (const std::string& path : {fresh, existing}) {
+    base::Status status = doc.Save(path);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.message(),
+              "image file has no extension and no type was specified: " + dir.File("logo"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(base::ReadFileBytes(existing).value(), "old contents");
+}
+
+TEST(Save, AFailedWriteIsReturnedAndLeavesTheTargetAlone) {
+  testing_support::TempDir dir;
+  pdf::Document doc = FooterDocument();
+  doc.Write(12, "text");
+  base::Status missing_folder = doc.Save(dir.File("no/such/folder/out.pdf"));
+  EXPECT_FALSE(missing_folder.ok());
+  EXPECT_NE(missing_folder.message().find(dir.File("no/such/folder/out.pdf")), std::string::npos);
+
+  // A target that cannot be replaced: an existing folder stays as it was, with nothing beside it.
+  const std::string kept = dir.Write("target.pdf/inside.txt", "kept");
+  EXPECT_FALSE(doc.Save(dir.File("target.pdf")).ok());
+  EXPECT_EQ(base::ReadFileBytes(kept).value(), "kept");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
+
+  // The document is still whole: a later save to a good path works.
+  EXPECT_TRUE(doc.Save(dir.File("good.pdf")).ok());
+  auto pages = testing_support::ReadPage(doc, 1);
+  EXPECT_EQ(pages.Find("Page 1/{nb}").size(), 1u);  // The footer ran once, not per save.
+}
+
+TEST(Save, AnEmptyDocumentGetsOneBlankPage) {
+  pdf::Document doc(pdf::Orientation::kPortrait);
+  auto bytes = doc.Finish();
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(doc.PageCount(), 1);
+  EXPECT_NE(bytes.value().find("/Count 1"), std::string::npos);
+}
+
+}  // namespace
