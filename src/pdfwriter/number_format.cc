@@ -13,7 +13,8 @@ void AppendNumber(std::string& out, double value) {
   if (value < -kLimit) value = -kLimit;
 
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
   (void)ec;  // Cannot fail: the buffer holds any clamped value.
   while (end[-1] == '0') --end;
   if (end[-1] == '.') --end;

@@ -62,8 +62,10 @@ void Document::SetLineWidth(double width) {
 void Document::SetDashPattern(const std::vector<double>& dashes, double phase) {
   Impl& d = *impl_;
   // Viewers reject negative lengths and all-zero patterns; both are drawn as solid lines instead.
-  const bool usable = std::any_of(dashes.begin(), dashes.end(), [](double v) { return v > 0; }) &&
-                      std::none_of(dashes.begin(), dashes.end(), [](double v) { return !(v >= 0); });
+  auto positive = [](double v) { return v > 0; };
+  auto negative_or_nan = [](double v) { return !(v >= 0); };
+  const bool usable = std::any_of(dashes.begin(), dashes.end(), positive) &&
+                      std::none_of(dashes.begin(), dashes.end(), negative_or_nan);
   d.gs.dashes = usable ? dashes : std::vector<double>{};
   d.gs.dash_phase = phase;
   if (!d.pages.empty()) AppendDashPattern(d.pages.back().content, d.gs.dashes, phase);

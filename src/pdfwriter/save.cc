@@ -13,13 +13,14 @@ base::Result<std::string> Document::Finish() {
   Impl& d = *impl_;
   if (d.Failed()) return d.error;
   if (!d.finished) {
-    // A PDF needs at least one page for viewers to show anything; give an empty document a blank one.
+    // Viewers need at least one page to show anything; an empty document gets a blank one.
     if (d.pages.empty()) AddPage();
     d.RunFooter(*this);
     d.finished = true;
     if (d.Failed()) return d.error;
   }
-  const long long now = d.creation_time ? *d.creation_time : static_cast<long long>(std::time(nullptr));
+  const long long now =
+      d.creation_time ? *d.creation_time : static_cast<long long>(std::time(nullptr));
   return SerializePdf(SerializerInput{d.page_size, d.pages, d.used_fonts, d.images, d.alias,
                                       d.compress, now});
 }

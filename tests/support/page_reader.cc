@@ -161,7 +161,8 @@ class PageParser {
       current_x_ = start_x_ = Num(0);
       current_y_ = start_y_ = Num(1);
     } else if (op == "l") {
-      path_.push_back(Segment{current_x_, height_ - current_y_, Num(0), height_ - Num(1), 0, false});
+      path_.push_back(
+          Segment{current_x_, height_ - current_y_, Num(0), height_ - Num(1), 0, false});
       current_x_ = Num(0);
       current_y_ = Num(1);
     } else if (op == "h") {
