@@ -1,2 +1,412 @@
-// Work in progress.
+#include "cli/run.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "cli/log.h"
+#include "fake_system.h"
+#include "support/temp_dir.h"
+
+namespace cli {
+namespace {
+
+using cli_testing::FakeSystem;
+using testing_support::TempDir;
+
+const std::string kLogo = GR_SOURCE_DIR "/examples/logo.png";
+const std::string kVersionLines = "Version: 2.1.13\n\n";
+
+// Embedded layout: header, mask, one step, bottom. PC layout adds the PPE row.
+const std::string kFitReport =
+    "Doe,Jane,ID7,Acme,SN1,2024-01-15,2024-06-03,1717430400\n"
+    "OSHA CNP,15,3M 8210,M,FF\n"
+    "1,Normal Breathing,0.20%,500\n"
+    "Whitaker,Sam,100,500,0.20%,Pass,\n";
+const std::string kFitReportPc = kFitReport + "ppe:Glasses,Ear Plugs\n";
+const std::string kRecordLine =
+    "&{[Doe Jane ID7 Acme SN1 2024-01-15 2024-06-03 1717430400] [OSHA CNP 15 3M 8210 M FF] "
+    "[Whitaker Sam 100 500 0.20% Pass ] [[1 Normal Breathing 0.20% 500]] []}";
+const std::string kCalibration =
+    "Date,Orifice,Serial,10,20,40,60,80,100,125,150,Supply\n"
+    "2024-05-14,LO-1,S/N 4471,0.019,0.075,0.299,0.673,1.197,1.870,2.922,4.208,28.6\n";
+const std::string kFitLog =
+    "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n"
+    "2024-04-02,08:30,Doe J.,3M 7502,OSHA CNP,Med,218,Whitaker Sam,Pass\n";
+
+const std::string kUsage =
+    " csv/data pdf -filetype [-pc] [\"configuration\"]\n\n"
+    "-switch\t\t\tReport Type\n"
+    "-ifr\t\t\tIndividual Fit Report\n"
+    "-cs\t\t\t\tCalibration Summary\n"
+    "-fl\t\t\t\tFit Log Report\n"
+    "Generate PDF Report\n";
+
+std::string LogLinePattern(const std::string& message_pattern) {
+  return R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )" + message_pattern + "\n";
+}
+
+// Each test gets a fresh root for the fixed folders; run control is driven in-process.
+class RunTest : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+  };
+
+  RunTest() : system_(temp_.path()) {}
+
+  Outcome Run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status = RunGenerateReport(args, system_, out, err);
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+  }
+
+  std::string Root() const { return temp_.path(); }
+  std::string EmbeddedSettingsPath() const { return Root() + "/reporting/config/report.cfg"; }
+  std::string PdfFolder() const { return Root() + "/reporting/PDF/"; }
+
+  // Settings on the instrument, with a logo that can (or cannot) be placed.
+  void WriteEmbeddedSettings(const std::string& logo = kLogo) {
+    temp_.Write("reporting/config/report.cfg", "Line1=Acme Ltd\nLogo=" + logo + "\n");
+  }
+  // The test data under the instrument's data folder, and both signatures beside it.
+  void WriteEmbeddedData(const std::string& name, const std::string& data) {
+    temp_.Write("tmp/" + name, data);
+    temp_.Write("data/Subject_Sigs/" + name, "100,50\n110,60\n");
+    temp_.Write("data/Operator_Sigs/" + name, "200,50\n210,55\n");
+  }
+  std::vector<std::string> NoticeEvents() const {
+    std::vector<std::string> events;
+    for (const cli_testing::ProgramCall& call : system_.calls) {
+      EXPECT_EQ(call.program, Root() + "/linux-obj/bin/ostrel");
+      events.push_back(call.args.size() == 3 ? call.args[2] : "?");
+    }
+    return events;
+  }
+
+  TempDir temp_;
+  FakeSystem system_;
+};
+
+TEST_F(RunTest, WrongArgumentCountsPrintTheUsageAndSendTheFailureNotice) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string name_in_usage;
+  };
+  const std::vector<Case> cases = {
+      {{}, "generate_report"},
+      {{"gr"}, "gr"},
+      {{"gr", "a", "b"}, "gr"},
+      {{"./gr", "a", "b", "-fl", "-pc", "cfg=x", "extra"}, "./gr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    system_.calls.clear();
+    Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.out, kVersionLines + "usage: " + c.name_in_usage + kUsage);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_fail"});
+  }
+}
+
+TEST_F(RunTest, ArgumentFourChoosesTheMode) {
+  // An unknown switch stops each run right after the mode and path lines.
+  struct Case {
+    std::vector<std::string> args;
+    std::string lines_after_version;
+    std::vector<std::string> notices;
+  };
+  const std::string settings = EmbeddedSettingsPath() + "\n";
+  const std::vector<Case> cases = {
+      {{"gr", "t1.csv", "r1", "-x"}, "Embedded mode\n" + settings, {"pdf_fail"}},
+      {{"gr", "t1.csv", "r1", "-x", "-PC"}, "Embedded mode\n" + settings, {"pdf_fail"}},
+      {{"gr", "t1.csv", "r1", "-x", "pc", "cfg"}, "Embedded mode\n" + settings, {"pdf_fail"}},
+      {{"gr", "t1.csv", "r1", "-x", "-pc", "Line1=A"}, "PC mode\nLine1=A\nr1.pdf\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    system_.calls.clear();
+    Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.out, kVersionLines + c.lines_after_version);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(NoticeEvents(), c.notices);
+  }
+}
+
+TEST_F(RunTest, ReportSwitchesAreMatchedExactly) {
+  for (const std::string sw : {"-IFR", "ifr", "-cs ", "-f", ""}) {
+    system_.calls.clear();
+    Outcome outcome = Run({"gr", "t1.csv", "r1", sw, "-pc", "Line1=A"});
+    EXPECT_EQ(outcome.status, -1) << sw;
+    EXPECT_EQ(outcome.out, kVersionLines + "PC mode\nLine1=A\nr1.pdf\n") << sw;
+    EXPECT_TRUE(system_.calls.empty()) << sw;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PdfFolder()));
+}
+
+TEST_F(RunTest, EmbeddedFitLogIsSavedUnderThePdfFolderAndAnnounced) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitLog);
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-fl"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() +
+                             "\nFinished Fit Log\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "r1.pdf"));
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_done"});
+  EXPECT_EQ(system_.folders_made, std::vector<std::string>{PdfFolder()});
+}
+
+TEST_F(RunTest, EmbeddedOutputNameAlwaysGainsPdf) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitLog);
+  Outcome outcome = Run({"gr", "t1.csv", "r1.pdf", "-fl"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "r1.pdf.pdf"));
+}
+
+TEST_F(RunTest, EmbeddedCalibrationSummaryUsesTheFixedLogo) {
+  // The settings name a logo that does not exist: the calibration summary never reads it.
+  WriteEmbeddedSettings(Root() + "/missing.png");
+  std::filesystem::create_directories(Root() + "/reporting");
+  std::filesystem::copy_file(kLogo, Root() + "/reporting/Logo.png");
+  WriteEmbeddedData("cal.csv", kCalibration);
+  Outcome outcome = Run({"gr", "cal.csv", "c1", "-cs"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() +
+                             "\nFinished Calibration Summary\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "c1.pdf"));
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_done"});
+}
+
+TEST_F(RunTest, EmbeddedFitReportReadsItsFixedFolders) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitReport);
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() +
+                             "\nFit Report Started\n" + kRecordLine +
+                             "\nFinished Individual Fit Report\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "r1.pdf"));
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_done"});
+  EXPECT_EQ(system_.folders_made, std::vector<std::string>{PdfFolder()});
+}
+
+TEST_F(RunTest, EmbeddedInlineBlockCarriesDataAndOneSignature) {
+  WriteEmbeddedSettings();
+  Outcome outcome = Run({"gr", "fd:" + kFitReport + "\r\nsig:100,50\n110,60", "r2", "-ifr"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Fit Report Started\n" + kRecordLine + "\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "r2.pdf"));
+}
+
+TEST_F(RunTest, InlineBlocksWithTooFewPartsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mode_line;
+    std::string message;
+    std::vector<std::string> notices;
+  };
+  const std::vector<Case> cases = {
+      {{"gr", "fd:" + kFitReport, "r1", "-ifr"}, "Embedded mode\n",
+       "inline data block has 1 part, embedded mode needs 2", {"pdf_fail"}},
+      {{"gr", "fd:a,b\r\nc\r\nsig:1,2", "r1", "-ifr", "-pc", "Line1=A"}, "PC mode\n",
+       "inline data block has 3 parts, PC mode needs 4", {}},
+  };
+  for (const Case& c : cases) {
+    system_.calls.clear();
+    Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.out, kVersionLines + c.mode_line);
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex(LogLinePattern(c.message))))
+        << outcome.err;
+    EXPECT_EQ(NoticeEvents(), c.notices);
+  }
+}
+
+TEST_F(RunTest, PcFitReportPrintsEveryLineInOrderAndMakesNoFolder) {
+  std::string data = temp_.Write("in/t1.csv", kFitReportPc);
+  std::string output = temp_.File("out/r1");
+  std::filesystem::create_directories(temp_.File("out"));
+  Outcome outcome = Run({"gr", data, output, "-ifr", "-pc", "Logo=" + kLogo});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::string pc_record =
+      "&{[Doe Jane ID7 Acme SN1 2024-01-15 2024-06-03 1717430400] [OSHA CNP 15 3M 8210 M FF] "
+      "[Whitaker Sam 100 500 0.20% Pass ] [[1 Normal Breathing 0.20% 500]] [Glasses Ear Plugs]}";
+  EXPECT_EQ(outcome.out, kVersionLines + "PC mode\nLogo=" + kLogo + "\n" + output +
+                             ".pdf\nFit Report Started\n" + pc_record +
+                             "\nFinished Individual Fit Report\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(std::filesystem::is_regular_file(output + ".pdf"));
+  EXPECT_TRUE(system_.calls.empty());
+  EXPECT_TRUE(system_.folders_made.empty());
+}
+
+TEST_F(RunTest, PcOutputPathKeepsOnlyAnExactPdfExtension) {
+  std::string data = temp_.Write("t.csv", kFitLog);
+  struct Case {
+    std::string arg;
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {temp_.File("a.pdf"), temp_.File("a.pdf")},
+      {temp_.File("b"), temp_.File("b.pdf")},
+      {temp_.File("c.PDF"), temp_.File("c.PDF.pdf")},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Run({"gr", data, c.arg, "-fl", "-pc", "Logo=" + kLogo});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\n" + c.saved + "\n"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.saved)) << c.saved;
+  }
+}
+
+TEST_F(RunTest, PcListReportsStillCreateThePdfFolder) {
+  std::string data = temp_.Write("cal.csv", kCalibration);
+  Outcome outcome = Run({"gr", data, temp_.File("c1"), "-cs", "-pc", "Logo=" + kLogo});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(system_.folders_made, std::vector<std::string>{PdfFolder()});
+  EXPECT_TRUE(std::filesystem::is_directory(PdfFolder()));
+  EXPECT_TRUE(system_.calls.empty());
+}
+
+TEST_F(RunTest, AFolderThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
+  system_.folder_error = "mkdir /reporting: Permission denied";
+  std::string data = temp_.Write("log.csv", kFitLog);
+  Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", "Logo=" + kLogo});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(std::regex_match(outcome.err,
+                               std::regex(LogLinePattern("mkdir /reporting: Permission denied"))))
+      << outcome.err;
+  EXPECT_TRUE(outcome.out.ends_with("Finished Fit Log\n"));
+}
+
+TEST_F(RunTest, UnreadableDataEndsTheRunWithStatusOneAndNoNotice) {
+  struct Case {
+    std::string sw;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"-ifr", "Fit Report Started\n<nil>\n"},
+      {"-cs", ""},
+      {"-fl", ""},
+  };
+  WriteEmbeddedSettings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sw);
+    system_.calls.clear();
+    Outcome outcome = Run({"gr", "missing.csv", "r1", c.sw});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() + "\n" + c.printed);
+    EXPECT_TRUE(std::regex_match(
+        outcome.err, std::regex(LogLinePattern(".*" + Root() + "/tmp/missing\\.csv.*"))))
+        << outcome.err;
+    EXPECT_TRUE(system_.calls.empty());
+    EXPECT_TRUE(system_.folders_made.empty());
+  }
+}
+
+TEST_F(RunTest, AFailedSaveLogsAndSendsOnlyTheFailureNotice) {
+  WriteEmbeddedSettings(Root() + "/no-such-logo.png");
+  WriteEmbeddedData("t1.csv", kFitReport);
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_TRUE(std::regex_match(outcome.err, std::regex(LogLinePattern("Cannot save PDF: .+"))))
+      << outcome.err;
+  EXPECT_EQ(outcome.out.find("Finished"), std::string::npos);
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_fail"});
+  EXPECT_FALSE(std::filesystem::exists(PdfFolder() + "r1.pdf"));
+}
+
+TEST_F(RunTest, AFailedSaveInPcModeSendsNoNotice) {
+  std::string data = temp_.Write("log.csv", kFitLog);
+  Outcome outcome = Run({"gr", data, temp_.File("no-folder/l1"), "-fl", "-pc", "Logo=" + kLogo});
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_TRUE(std::regex_match(outcome.err, std::regex(LogLinePattern("Cannot save PDF: .+"))))
+      << outcome.err;
+  EXPECT_TRUE(system_.calls.empty());
+}
+
+TEST_F(RunTest, ANoticeFailureIsPrintedAndChangesNothing) {
+  system_.program_result = "exit status 3";
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitLog);
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-fl"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(outcome.out.ends_with("exit status 3\nFinished Fit Log\n")) << outcome.out;
+}
+
+// PC mode with five arguments looks in the user's folder; its path is written with backslashes.
+class UserFolderSettingsTest : public RunTest {
+ protected:
+  std::string SettingsFile() const {
+    return Root() + "/home\\Documents\\Tarsel\\Quorvane\\Reports\\config\\report.cfg";
+  }
+  Outcome RunFitLog() {
+    std::string data = temp_.Write("log.csv", kFitLog);
+    return Run({"gr", data, temp_.File("l1"), "-fl", "-pc"});
+  }
+};
+
+TEST_F(UserFolderSettingsTest, ReadsTheSettingsFileUnderTheHomeFolder) {
+  system_.home = Root() + "/home";
+  temp_.Write("home\\Documents\\Tarsel\\Quorvane\\Reports\\config\\report.cfg",
+              "Line1=Acme\nLogo=" + kLogo + "\n");
+  Outcome outcome = RunFitLog();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + SettingsFile() + "\n" + temp_.File("l1") +
+                             ".pdf\nFinished Fit Log\n");
+}
+
+TEST_F(UserFolderSettingsTest, AMissingOrEmptyFileIsAnnounced) {
+  system_.home = Root() + "/home";
+  for (bool empty_file : {false, true}) {
+    if (empty_file) temp_.Write("home\\Documents\\Tarsel\\Quorvane\\Reports\\config\\report.cfg", "");
+    Outcome outcome = RunFitLog();
+    // Without settings there is no logo to place, so the save fails.
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + SettingsFile() +
+                               "\nConfig File Empty or Missing\n" + temp_.File("l1") + ".pdf\n");
+  }
+}
+
+TEST_F(UserFolderSettingsTest, NoHomeFolderCountsAsAMissingFile) {
+  Outcome outcome = RunFitLog();
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_EQ(outcome.out, kVersionLines + "PC mode\nConfig File Empty or Missing\n" +
+                             temp_.File("l1") + ".pdf\n");
+}
+
+TEST_F(RunTest, OtherSettingsSourcesAreQuietWhenEmpty) {
+  std::string data = temp_.Write("log.csv", kFitLog);
+  Outcome pc = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", temp_.File("none.cfg")});
+  EXPECT_EQ(pc.out, kVersionLines + "PC mode\n" + temp_.File("none.cfg") + "\n" +
+                        temp_.File("l1") + ".pdf\n");
+  WriteEmbeddedData("log.csv", kFitLog);
+  Outcome embedded = Run({"gr", "log.csv", "l1", "-fl"});
+  EXPECT_EQ(embedded.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() + "\n");
+}
+
+TEST_F(RunTest, PcSettingsFileArgumentIsRead) {
+  std::string data = temp_.Write("log.csv", kFitLog);
+  std::string settings = temp_.Write("my.cfg", "Logo=" + kLogo + "\r\n");
+  Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", settings});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + settings + "\n" + temp_.File("l1") +
+                             ".pdf\nFinished Fit Log\n");
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,234 @@
+// Runs the built generate_report binary: PC mode on the example files, and embedded mode inside a
+// private mount namespace whose root is a temporary folder, so the instrument's fixed folders exist
+// only there.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+const std::string kBinary = GR_BINARY_DIR "/generate_report";
+const std::string kExamples = GR_SOURCE_DIR "/examples";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+struct Finished {
+  int status = -1;  // The exit status, or -1 when the program did not exit normally.
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` in `cwd` with standard input on the null device and both outputs captured in `temp`.
+Finished RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
+                    const TempDir& temp) {
+  const std::string out_path = temp.File("stdout.txt");
+  const std::string err_path = temp.File("stderr.txt");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  Finished finished;
+  int wait_status = 0;
+  if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
+    finished.status = WEXITSTATUS(wait_status);
+  }
+  finished.out = ReadText(out_path);
+  finished.err = ReadText(err_path);
+  return finished;
+}
+
+std::string FileStart(const std::string& path, size_t bytes) {
+  return ReadText(path).substr(0, bytes);
+}
+
+TEST(EndToEndTest, WrongArgumentCountExitsWith255AfterTheUsage) {
+  TempDir temp;
+  Finished run = RunProcess({kBinary, "only-one"}, temp.path(), temp);
+  EXPECT_EQ(run.status, 255);
+  const std::string usage_start = "Version: 2.1.13\n\nusage: " + kBinary + " csv/data pdf";
+  EXPECT_EQ(run.out.rfind(usage_start, 0), 0u) << run.out;
+  // The notice runs after the usage is on the pipe; on a machine without the signalling program
+  // its failure line comes last.
+  if (!std::filesystem::exists("/linux-obj/bin/ostrel")) {
+    EXPECT_TRUE(run.out.ends_with(
+        "Generate PDF Report\nstart /linux-obj/bin/ostrel: No such file or directory\n"))
+        << run.out;
+  }
+  EXPECT_EQ(run.err, "");
+}
+
+// The fit report of the examples, with both signatures carried in an inline block.
+TEST(EndToEndTest, PcFitReportFromTheExamples) {
+  TempDir temp;
+  std::string data = ReadText(kExamples + "/fit_report.csv");
+  size_t first_line_end = data.find('\n');
+  std::string block = "fd:" + data.substr(0, first_line_end) + "\r\n" +
+                      data.substr(first_line_end + 1) + "\r\nsig:" +
+                      ReadText(kExamples + "/subject_signature.txt") + "\r\nsig:" +
+                      ReadText(kExamples + "/operator_signature.txt");
+  const std::string output = temp.File("fit_report");
+  Finished run = RunProcess(
+      {kBinary, block, output, "-ifr", "-pc", "examples/report.cfg"}, GR_SOURCE_DIR, temp);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::regex_match(
+      run.out, std::regex("Version: 2\\.1\\.13\n\nPC mode\nexamples/report\\.cfg\n" + output +
+                          "\\.pdf\nFit Report Started\n&\\{\\[Doe Jane Lab Technician [^\n]*"
+                          "\\[Safety Glasses Ear Plugs\\]\\}\nFinished Individual Fit Report\n")))
+      << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(FileStart(output + ".pdf", 5), "%PDF-");
+}
+
+TEST(EndToEndTest, PcFitReportWithAMissingDataFileExitsWithOne) {
+  TempDir temp;
+  Finished run = RunProcess({kBinary, temp.File("none.csv"), temp.File("r"), "-ifr", "-pc",
+                             kExamples + "/report.cfg"},
+                            GR_SOURCE_DIR, temp);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.ends_with("Fit Report Started\n<nil>\n")) << run.out;
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} .*none\.csv.*\n)")))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(temp.File("r.pdf")));
+}
+
+// A root folder for a chroot inside a private mount namespace: the system folders are bound in
+// from the machine, everything the instrument owns (/tmp, /data, /reporting, /linux-obj) is a
+// plain folder of the test's own. The mounts vanish with the namespace.
+class EmbeddedEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0 || std::system("unshare -m --propagation private true 2>/dev/null") != 0) {
+      GTEST_SKIP() << "private mount namespaces are not permitted here";
+    }
+    root_ = temp_.File("root");
+    std::filesystem::create_directories(root_ + "/tmp");
+    temp_.Write("enter.sh", kEnterScript);
+    temp_.Write("root/linux-obj/bin/ostrel",
+                "#!/bin/sh\necho \"$@\" >> /reporting/notices\necho noise\n");
+    ::chmod(temp_.File("root/linux-obj/bin/ostrel").c_str(), 0755);
+  }
+
+  // The bound folders are mounted only inside the namespace, which ends with the program; should one
+  // ever show outside, stop before removing the temporary folder would reach into the machine's own.
+  void TearDown() override {
+    if (root_.empty()) return;
+    for (const char* folder : {"usr", "bin", "sbin", "lib", "lib32", "lib64", "etc", "dev", "build"}) {
+      std::filesystem::path path = std::filesystem::path(root_) / folder;
+      if (!std::filesystem::is_symlink(path) && std::filesystem::is_directory(path) &&
+          !std::filesystem::is_empty(path)) {
+        std::fprintf(stderr, "%s is still mounted; leaving %s in place\n", path.c_str(),
+                     temp_.path().c_str());
+        std::abort();
+      }
+    }
+  }
+
+  // Runs generate_report with `args` inside the namespace, with / at the test's root folder.
+  Finished RunInside(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"/usr/bin/unshare", "-m", "--propagation", "private",
+                                     "/bin/sh", temp_.File("enter.sh"), root_, GR_BINARY_DIR};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, temp_.path(), temp_);
+  }
+
+  std::string InRoot(const std::string& path) const { return root_ + path; }
+  void Write(const std::string& path, const std::string& bytes) { temp_.Write("root" + path, bytes); }
+
+  static constexpr const char* kEnterScript = R"sh(set -e
+root=$1; bin=$2; shift 2
+for d in usr bin sbin lib lib32 lib64 etc dev; do
+  if [ -L "/$d" ]; then ln -s "$(readlink "/$d")" "$root/$d"
+  elif [ -d "/$d" ]; then mkdir -p "$root/$d"; mount --bind "/$d" "$root/$d"
+  fi
+done
+mkdir -p "$root/build"
+mount --bind "$bin" "$root/build"
+exec chroot "$root" /build/generate_report "$@"
+)sh";
+
+  TempDir temp_;
+  std::string root_;
+};
+
+TEST_F(EmbeddedEndToEndTest, FitReportFromTheFixedFoldersSendsTheDoneNotice) {
+  Write("/tmp/t1.csv",
+        "Doe,Jane,ID7,Acme,SN1,2024-01-15,2024-06-03,1717430400\n"
+        "OSHA CNP,15,3M 8210,M,FF\n"
+        "1,Normal Breathing,0.20%,500\n"
+        "Whitaker,Sam,100,500,0.20%,Pass,\n");
+  Write("/data/Subject_Sigs/t1.csv", ReadText(kExamples + "/subject_signature.txt"));
+  Write("/data/Operator_Sigs/t1.csv", ReadText(kExamples + "/operator_signature.txt"));
+  Write("/reporting/config/report.cfg", "Line1=Acme Ltd\nLogo=/reporting/logo.png\n");
+  std::filesystem::copy_file(kExamples + "/logo.png", InRoot("/reporting/logo.png"));
+
+  Finished run = RunInside({"t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Version: 2.1.13\n\nEmbedded mode\n/reporting/config/report.cfg\nFit Report Started\n"
+            "&{[Doe Jane ID7 Acme SN1 2024-01-15 2024-06-03 1717430400] [OSHA CNP 15 3M 8210 M FF] "
+            "[Whitaker Sam 100 500 0.20% Pass ] [[1 Normal Breathing 0.20% 500]] []}\n"
+            "Finished Individual Fit Report\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(FileStart(InRoot("/reporting/PDF/r1.pdf"), 5), "%PDF-");
+  EXPECT_EQ(ReadText(InRoot("/reporting/notices")), "Keltro_frontend no_target pdf_done\n");
+}
+
+TEST_F(EmbeddedEndToEndTest, AFailedSaveSendsTheFailureNoticeAndExitsWith255) {
+  Write("/tmp/cal.csv", ReadText(kExamples + "/calibration.csv"));
+  // No /reporting/Logo.png: the calibration summary cannot place its logo.
+  Finished run = RunInside({"cal.csv", "c1", "-cs"});
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "Version: 2.1.13\n\nEmbedded mode\n/reporting/config/report.cfg\n");
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Cannot save PDF: .+\n)")))
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(InRoot("/reporting/PDF")));
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/PDF/c1.pdf")));
+  EXPECT_EQ(ReadText(InRoot("/reporting/notices")), "Keltro_frontend no_target pdf_fail\n");
+}
+
+TEST_F(EmbeddedEndToEndTest, PcListReportCreatesThePdfFolderButSendsNoNotice) {
+  Write("/work/log.csv", ReadText(kExamples + "/fit_test_log.csv"));
+  std::filesystem::copy_file(kExamples + "/logo.png", InRoot("/work/logo.png"));
+  Finished run =
+      RunInside({"/work/log.csv", "/work/log", "-fl", "-pc", "Line1=Acme\r\nLogo=/work/logo.png"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Version: 2.1.13\n\nPC mode\nLine1=Acme\r\nLogo=/work/logo.png\n/work/log.pdf\n"
+            "Finished Fit Log\n");
+  EXPECT_EQ(FileStart(InRoot("/work/log.pdf"), 5), "%PDF-");
+  EXPECT_TRUE(std::filesystem::is_directory(InRoot("/reporting/PDF")));
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/notices")));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// A System for run-control tests: fixed folders under a temporary root, a chosen home folder and
+// clock, real folder creation (or a chosen failure), and a record of the programs it was asked to run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/system.h"
+
+namespace cli_testing {
+
+struct ProgramCall {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+class FakeSystem : public cli::System {
+ public:
+  explicit FakeSystem(std::string root) : root_(root), real_(cli::MakeRealSystem(std::move(root))) {}
+
+  std::string Root() const override { return root_; }
+  std::optional<std::string> HomeFolder() const override { return home; }
+  base::Status MakeFolders(const std::string& path) override {
+    folders_made.push_back(path);
+    if (folder_error) return base::Status::Error(*folder_error);
+    return real_->MakeFolders(path);
+  }
+  std::string RunProgram(const std::string& program,
+                         const std::vector<std::string>& args) override {
+    calls.push_back({program, args});
+    return program_result;
+  }
+  std::time_t Now() const override { return now; }
+
+  // What the tests set.
+  std::optional<std::string> home;
+  std::optional<std::string> folder_error;  // MakeFolders fails with this text when set.
+  std::string program_result;               // What RunProgram reports ("" for status 0).
+  std::time_t now = 1717430400;
+
+  // What the tests read.
+  std::vector<ProgramCall> calls;
+  std::vector<std::string> folders_made;
+
+ private:
+  std::string root_;
+  std::unique_ptr<cli::System> real_;
+};
+
+}  // namespace cli_testing

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli/system.h"
+#include "support/temp_dir.h"
+
+namespace cli {
+namespace {
+
+using testing_support::TempDir;
+
+mode_t CurrentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t Permissions(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(RealSystemTest, MakesMissingParentsWith0755BeforeTheUmask) {
+  TempDir temp;
+  std::unique_ptr<System> system = MakeRealSystem(temp.path());
+  ASSERT_TRUE(system->MakeFolders(temp.path() + "/reporting/PDF/").ok());
+  EXPECT_TRUE(std::filesystem::is_directory(temp.File("reporting/PDF")));
+  const mode_t expected = 0755 & ~CurrentUmask();
+  EXPECT_EQ(Permissions(temp.File("reporting")), expected);
+  EXPECT_EQ(Permissions(temp.File("reporting/PDF")), expected);
+}
+
+TEST(RealSystemTest, LeavesAnExistingFolderAlone) {
+  TempDir temp;
+  ASSERT_EQ(::mkdir(temp.File("kept").c_str(), 0700), 0);
+  std::unique_ptr<System> system = MakeRealSystem("");
+  EXPECT_TRUE(system->MakeFolders(temp.File("kept")).ok());
+  EXPECT_TRUE(system->MakeFolders(temp.File("kept") + "/").ok());
+  EXPECT_EQ(Permissions(temp.File("kept")), 0700u);
+}
+
+TEST(RealSystemTest, AFileInTheWayIsAnError) {
+  TempDir temp;
+  temp.Write("reporting", "not a folder");
+  std::unique_ptr<System> system = MakeRealSystem("");
+  base::Status made = system->MakeFolders(temp.File("reporting") + "/PDF/");
+  ASSERT_FALSE(made.ok());
+  EXPECT_EQ(made.message(), "mkdir " + temp.File("reporting") + ": Not a directory");
+}
+
+TEST(RealSystemTest, FindsTheUsersHomeFolder) {
+  struct passwd* entry = ::getpwuid(::getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] == '\0') {
+    GTEST_SKIP() << "this user has no password entry";
+  }
+  std::unique_ptr<System> system = MakeRealSystem("");
+  EXPECT_EQ(system->HomeFolder(), std::optional<std::string>(entry->pw_dir));
+}
+
+TEST(RealSystemTest, KeepsItsRoot) {
+  EXPECT_EQ(MakeRealSystem("/some/root")->Root(), "/some/root");
+  EXPECT_EQ(MakeRealSystem("")->Root(), "");
+}
+
+}  // namespace
+}  // namespace cli
