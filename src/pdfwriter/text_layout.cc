@@ -8,6 +8,10 @@
 namespace pdf {
 namespace {
 
+// Glyph widths are whole units, the room is not: a text exactly as wide as the room must still fit
+// after the room's arithmetic has rounded it down by a hair.
+constexpr double kFitTolerance = 1e-6;
+
 // Carriage returns never reach the page. Copies only when there is one to drop.
 std::string_view DropCarriageReturns(std::string_view text, std::string& storage) {
   if (text.find('\r') == std::string_view::npos) return text;
@@ -50,7 +54,7 @@ void Document::Impl::WriteFlowing(Document& doc, double h, std::string_view raw)
   double limit = 0;  // Glyph units that fit in the room, less two cell margins.
   auto take_room = [&] {
     room = page_size.width - right_margin - pos.x;
-    limit = (room - 2 * cell_margin) * 1000 / gs.font_size;
+    limit = (room - 2 * cell_margin) * 1000 / gs.font_size + kFitTolerance;
   };
   take_room();
   bool first_line = true;
@@ -111,7 +115,7 @@ std::vector<std::string_view> Document::Impl::SplitCentredLines(std::string_view
                                                                 double w) const {
   while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
   const auto& widths = *gs.font->widths;
-  const double limit = (w - 2 * cell_margin) * 1000 / gs.font_size;
+  const double limit = (w - 2 * cell_margin) * 1000 / gs.font_size + kFitTolerance;
   std::vector<std::string_view> lines;
   size_t start = 0;
   size_t separator = std::string_view::npos;

@@ -65,6 +65,52 @@ TEST(TextLayout, CentredTextLeftOfTheCurrentXContinuesAtX) {
   EXPECT_NEAR(OnlyRun(doc, 1, "more").x, after_first + 2.835, kNear);
 }
 
+TEST(TextLayout, CentredTextIsCutIntoLinesWrittenOneAfterTheOther) {
+  pdf::Document doc = ReportPage();
+  const double w = doc.TextWidth("aaa bbb") + 2 * 2.835 + 1;  // "aaa bbb" fits, "ccc" does not.
+  doc.WriteCentred(w, 12, "aaa bbb ccc\n\n");
+  auto runs = ReadPage(doc, 1).texts;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "aaa bbb");
+  const double centring = 40 + (w - doc.TextWidth("aaa bbb")) / 2;
+  EXPECT_NEAR(runs[0].x, centring + 2.835, kNear);
+  // No line break between the lines: "ccc" centres left of x, so it continues where x is.
+  EXPECT_EQ(runs[1].text, "ccc");
+  EXPECT_NEAR(runs[1].x, centring + doc.TextWidth("aaa bbb") + 2.835, kNear);
+  EXPECT_EQ(runs[1].baseline, runs[0].baseline);
+}
+
+TEST(TextLayout, ACentredWordWiderThanTheWidthIsCut) {
+  pdf::Document doc = ReportPage();
+  doc.WriteCentred(2 * 2.835 + doc.TextWidth("mm"), 12, "mmmmm");
+  EXPECT_EQ(ReadPage(doc, 1).AllText(), "mm|mm|m");
+}
+
+TEST(TextLayout, TheFooterSeesTheRealMarginWhenCentredTextBreaksThePage) {
+  pdf::Document doc(pdf::Orientation::kLandscape);
+  doc.SetMargins(40, 40, 40);
+  std::vector<double> margins;
+  doc.SetFooterHook([&margins](pdf::Document& d) { margins.push_back(d.LeftMargin()); });
+  doc.AddPage();
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  doc.SetY(530);
+  doc.WriteCentred(0, 12, "centred");
+  ASSERT_EQ(doc.PageCount(), 2);
+  EXPECT_EQ(margins, std::vector<double>{40});
+  EXPECT_EQ(doc.LeftMargin(), 40);
+  EXPECT_NEAR(OnlyRun(doc, 2, "centred").baseline, 49.6, kNear);
+}
+
+TEST(TextLayout, FlowingTextContinuesOnTheNextPage) {
+  pdf::Document doc = ReportPage(pdf::Orientation::kLandscape);
+  doc.SetY(510);
+  doc.Write(12, "one\ntwo\nthree");  // "three" would reach 546 > 538.58.
+  ASSERT_EQ(doc.PageCount(), 2);
+  EXPECT_EQ(ReadPage(doc, 1).AllText(), "one|two");
+  EXPECT_NEAR(OnlyRun(doc, 2, "three").baseline, 49.6, kNear);
+  EXPECT_NEAR(OnlyRun(doc, 2, "three").x, 42.835, kNear);
+}
+
 TEST(TextLayout, EmptyTextLeavesThePositionUnchanged) {
   pdf::Document doc = ReportPage();
   doc.MoveTo(60, 100);
