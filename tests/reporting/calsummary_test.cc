@@ -1,2 +1,272 @@
-// Work in progress.
+#include "reporting/calsummary.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "list_report_fixture.h"
+#include "support/page_reader.h"
+#include "support/temp_dir.h"
+
+namespace reporting {
+namespace {
+
+using list_report_testing::Baseline;
+using list_report_testing::ContextHolder;
+using list_report_testing::DataRows;
+using list_report_testing::DrawnRows;
+using list_report_testing::LogoPath;
+using list_report_testing::NumberedTable;
+using list_report_testing::ShortSettings;
+using testing_support::PageDrawing;
+using testing_support::ReadPage;
+using testing_support::TempDir;
+
+// Positions read back from the page carry the three decimals the writer prints.
+constexpr double kEps = 1e-3;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+pdf::Document Render(const Table& table) {
+  ContextHolder holder;
+  return GenerateCalibrationReport(CalSummaryData{table}, true, ShortSettings(), holder.context);
+}
+
+// The tops of `count` rows starting at `first`, 15 apart, as baselines of 10-point text.
+std::vector<double> RowBaselines(double first, int count) {
+  std::vector<double> baselines;
+  for (int i = 0; i < count; ++i) baselines.push_back(Baseline(first + 15 * i, 10, 10));
+  return baselines;
+}
+
+std::vector<int> Numbers(int first, int count) {
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(first + i);
+  return numbers;
+}
+
+void ExpectRows(const DrawnRows& rows, int first, int count, double first_top) {
+  EXPECT_EQ(rows.numbers, Numbers(first, count));
+  ASSERT_EQ(rows.baselines.size(), static_cast<size_t>(count));
+  const std::vector<double> expected = RowBaselines(first_top, count);
+  for (int i = 0; i < count; ++i) EXPECT_NEAR(rows.baselines[i], expected[i], kEps) << i;
+}
+
+void ExpectBox(const PageDrawing& page, double top, double bottom) {
+  ASSERT_EQ(page.rectangles.size(), 1u);
+  const testing_support::Rectangle& box = page.rectangles[0];
+  EXPECT_NEAR(box.x, 220, kEps);
+  EXPECT_NEAR(box.w, 480, kEps);
+  EXPECT_NEAR(box.y, top, kEps);
+  EXPECT_NEAR(box.y + box.h, bottom, kEps);
+  EXPECT_FALSE(box.filled);
+  EXPECT_NEAR(box.line_width, 1, kEps);
+}
+
+TEST(ReadCalSummaryData, KeepsTheWholeTableWhenEveryRowHasTwelveFields) {
+  const std::string block =
+      "A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12,extra\n";
+  base::Result<CalSummaryData> data = ReadCalSummaryData(block);
+  ASSERT_TRUE(data.ok()) << data.error();
+  ASSERT_EQ(data.value().Data.size(), 2u);
+  EXPECT_EQ(data.value().Data[1].size(), 13u);
+  EXPECT_EQ(data.value().Data[1][12], "extra");
+}
+
+TEST(ReadCalSummaryData, RefusesARowShorterThanTheLayout) {
+  struct Case {
+    const char* block;
+    const char* row_number;
+  };
+  const std::vector<Case> cases = {
+      {"A,B,C,D,E,F,G,H,I,J,K\n1,2,3,4,5,6,7,8,9,10,11,12\n", "1"},
+      {"A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12\n1,2\n", "3"},
+  };
+  for (const Case& c : cases) {
+    base::Result<CalSummaryData> data = ReadCalSummaryData(c.block);
+    ASSERT_FALSE(data.ok()) << c.block;
+    EXPECT_NE(data.error().find(c.row_number), std::string::npos) << data.error();
+  }
+}
+
+TEST(ReadCalSummaryData, AnEmptyFileIsAnEmptyTableAndAMissingOneAnError) {
+  TempDir dir;
+  base::Result<CalSummaryData> empty = ReadCalSummaryData(dir.Write("empty.csv", "\n  \n"));
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_TRUE(empty.value().Data.empty());
+  EXPECT_FALSE(ReadCalSummaryData(dir.File("missing.csv")).ok());
+}
+
+TEST(GenerateCalibrationReport, HeadingReadsAsOneLineWithASubscriptTwo) {
+  pdf::Document doc = Render(NumberedTable(12, 1));
+  ASSERT_FALSE(doc.HasError()) << doc.FirstError().message();
+  const PageDrawing page = ReadPage(doc, 1);
+  EXPECT_EQ(page.Find("Leak Orifice Calibration Data Report").size(), 1u);
+
+  const auto first = page.Find("Pressure of Orifice at Flow Rate (inH");
+  const auto two = page.Find("2");
+  const auto last = page.Find("O)");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(two.size(), 1u);
+  ASSERT_EQ(last.size(), 1u);
+  // The heading's line starts at y 115.3.
+  EXPECT_NEAR(first[0].baseline, Baseline(115.3, 12, 12), kEps);
+  EXPECT_NEAR(first[0].size, 12, kEps);
+  EXPECT_NEAR(two[0].size, 10, kEps);
+  EXPECT_NEAR(two[0].baseline, first[0].baseline + 3, kEps);
+  EXPECT_NEAR(last[0].baseline, first[0].baseline, kEps);
+  EXPECT_NEAR(last[0].size, 12, kEps);
+
+  pdf::Document scratch(pdf::Orientation::kLandscape);
+  scratch.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  const double heading_width = scratch.TextWidth("Pressure of Orifice at Flow Rate (inH");
+  EXPECT_NEAR(first[0].x, 40 + (761.89 - heading_width) / 2 + 2.835, kEps);
+  EXPECT_NEAR(two[0].x, first[0].x + heading_width, kEps);
+  scratch.SetFontSize(10);
+  EXPECT_NEAR(last[0].x, two[0].x + scratch.TextWidth("2"), kEps);
+}
+
+TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
+  Table table = NumberedTable(12, 1);
+  table[1].push_back("past the last column");
+  pdf::Document doc = Render(table);
+  const PageDrawing page = ReadPage(doc, 1);
+  for (size_t c = 0; c < 12; ++c) {
+    std::string header = "H" + std::to_string(c);
+    if (c >= 3 && c <= 10) header += " CC\\MIN";
+    if (c == 11) header += " (PSI)";
+    const auto runs = page.Find(header);
+    ASSERT_EQ(runs.size(), 1u) << header << " in " << page.AllText();
+    EXPECT_EQ(runs[0].font, "Times-Roman");
+    EXPECT_NEAR(runs[0].size, 10, kEps);
+    EXPECT_NEAR(runs[0].x, 40 + 60.0 * c + 2.835, kEps) << header;
+    EXPECT_NEAR(runs[0].baseline, Baseline(135.3, 10, 10), kEps) << header;
+
+    const std::string cell = "d1." + std::to_string(c);
+    ASSERT_EQ(page.Find(cell).size(), 1u) << cell;
+    EXPECT_NEAR(page.Find(cell)[0].x, 40 + 60.0 * c + 2.835, kEps) << cell;
+  }
+  EXPECT_TRUE(page.Find("past the last column").empty());
+}
+
+TEST(GenerateCalibrationReport, ALongCellRunsOnOverItsNeighbours) {
+  Table table = NumberedTable(12, 1);
+  table[1][1] = "a long description of the orifice that passes several columns";
+  const PageDrawing page = ReadPage(Render(table), 1);
+  const auto runs = page.Find(table[1][1]);
+  ASSERT_EQ(runs.size(), 1u) << page.AllText();
+  EXPECT_NEAR(runs[0].x, 102.835, kEps);
+  EXPECT_NEAR(runs[0].baseline, Baseline(150.3, 10, 10), kEps);
+}
+
+TEST(GenerateCalibrationReport, PageOneHoldsTwentyFiveRowsAndLaterPagesThirtyOne) {
+  pdf::Document doc = Render(NumberedTable(12, 60));
+  ASSERT_EQ(doc.PageCount(), 3);
+  ExpectRows(DataRows(ReadPage(doc, 1)), 1, 25, 150.3);
+  ExpectRows(DataRows(ReadPage(doc, 2)), 26, 31, 55);
+  ExpectRows(DataRows(ReadPage(doc, 3)), 57, 4, 55);
+  for (int p = 2; p <= 3; ++p) {
+    const auto header = ReadPage(doc, p).Find("H0");
+    ASSERT_EQ(header.size(), 1u) << p;
+    EXPECT_NEAR(header[0].baseline, Baseline(40, 10, 10), kEps);
+  }
+  ExpectBox(ReadPage(doc, 2), 52.5, 52.5 + 31 * 15 + 2.5);
+}
+
+TEST(GenerateCalibrationReport, TwentySixRowsGiveTwoBoxedPages) {
+  pdf::Document doc = Render(NumberedTable(12, 26));
+  ASSERT_EQ(doc.PageCount(), 2);
+  const PageDrawing first = ReadPage(doc, 1);
+  ExpectBox(first, 147.8, 525.3);
+  const PageDrawing second = ReadPage(doc, 2);
+  ExpectRows(DataRows(second), 26, 1, 55);
+  ExpectBox(second, 52.5, 70);
+}
+
+TEST(GenerateCalibrationReport, ARowEndingAPageStillOpensAnotherWithAFlatBox) {
+  for (int rows : {25, 25 + 31}) {
+    pdf::Document doc = Render(NumberedTable(12, rows));
+    const int pages = rows == 25 ? 2 : 3;
+    ASSERT_EQ(doc.PageCount(), pages) << rows;
+    const PageDrawing last = ReadPage(doc, pages);
+    EXPECT_TRUE(last.texts.empty()) << last.AllText();
+    ExpectBox(last, 52.5, 55);
+  }
+}
+
+TEST(GenerateCalibrationReport, NoDataRowsGiveOneFlatBoxAndNoTableText) {
+  for (const Table& table : {Table{}, NumberedTable(12, 0)}) {
+    pdf::Document doc = Render(table);
+    ASSERT_EQ(doc.PageCount(), 1);
+    const PageDrawing page = ReadPage(doc, 1);
+    EXPECT_TRUE(page.Find("H0").empty());
+    ASSERT_EQ(page.Find("O)").size(), 1u);
+    // The table would start at y 135.3.
+    ExpectBox(page, 147.8, 150.3);
+  }
+}
+
+TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsAlwaysReadAsPng) {
+  TempDir root;
+  const std::string png = ReadBytes(LogoPath());
+  root.Write("reporting/Logo.png", png);
+  const std::string misnamed = root.Write("logo.jpg", png);
+
+  struct Case {
+    bool ispc;
+    std::string logo;
+    std::string fixed_root;
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {true, misnamed, root.path(), true},
+      {false, root.File("not-there.png"), root.path(), true},
+      {false, misnamed, root.File("elsewhere"), false},
+      {true, root.File("not-there.png"), root.path(), false},
+  };
+  for (const Case& c : cases) {
+    ContextHolder holder;
+    holder.context.fixed_root = c.fixed_root;
+    Settings settings = ShortSettings();
+    settings.logo = c.logo;
+    pdf::Document doc =
+        GenerateCalibrationReport(CalSummaryData{NumberedTable(12, 2)}, c.ispc, settings,
+                                  holder.context);
+    ASSERT_EQ(!doc.HasError(), c.placed) << c.ispc << " " << c.logo;
+    if (!c.placed) continue;
+    const PageDrawing page = ReadPage(doc, 1);
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_NEAR(page.images[0].x, 709.89, kEps);
+    EXPECT_NEAR(page.images[0].y, 35, kEps);
+  }
+}
+
+TEST(GenerateCalibrationReport, EveryPageShowsItsNumberOfTheTotal) {
+  pdf::Document doc = Render(NumberedTable(12, 26));
+  for (int p = 1; p < doc.PageCount(); ++p) {
+    const auto footer = ReadPage(doc, p).Find("Page " + std::to_string(p) + "/{nb}");
+    ASSERT_EQ(footer.size(), 1u) << p;
+    EXPECT_NEAR(footer[0].baseline, 582.68, kEps);
+  }
+  TempDir dir;
+  const std::string path = dir.File("cal.pdf");
+  ASSERT_TRUE(doc.Save(path).ok());
+  const std::string text_path = dir.File("cal.txt");
+  const std::string command = "pdftotext -layout '" + path + "' '" + text_path + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pdftotext is not available";
+  const std::string text = ReadBytes(text_path);
+  EXPECT_NE(text.find("Page 1/2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 2/2"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace reporting
