@@ -19,14 +19,39 @@ size_t TokenLength(std::string_view body, size_t pos) {
   return 2;
 }
 
+// Whether `pos` starts a whole (escaped) byte inside a literal string. Every operator ends its own
+// line and string bodies never hold a raw line feed, so reading the line from its start decides it.
+bool StartsEscapedByteInString(std::string_view content, size_t pos) {
+  const size_t line_feed = content.rfind('\n', pos);
+  size_t at = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+  bool in_string = false;
+  while (at < pos) {
+    if (!in_string) {
+      in_string = content[at++] == '(';
+    } else if (content[at] == ')') {
+      in_string = false;
+      ++at;
+    } else {
+      at += TokenLength(content, at);
+    }
+  }
+  return in_string && at == pos && content[pos] != ')';
+}
+
+bool IsPlain(unsigned char c) { return c >= 32 && c < 127 && c != '(' && c != ')' && c != '\\'; }
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (unsigned char c : text) {
+  size_t plain_from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsPlain(c)) continue;
+    // Runs of bytes that need no escape are copied whole.
+    out.append(text.data() + plain_from, i - plain_from);
+    plain_from = i + 1;
     if (c == '(' || c == ')' || c == '\\') {
       out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c >= 32 && c < 127) {
       out.push_back(static_cast<char>(c));
     } else {
       const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)),
@@ -35,12 +60,17 @@ void AppendEscaped(std::string& out, std::string_view text) {
       out.append(octal, 4);
     }
   }
+  out.append(text.data() + plain_from, text.size() - plain_from);
 }
 
 void AppendShowText(std::string& out, double x, double y, std::string_view text) {
-  out.append("BT ");
-  AppendPair(out, x, y);
-  out.append("Td (");
+  // Most of a page is these lines; the head is put together on the stack and appended at once.
+  char head[2 * kMaxNumberLength + 16] = "BT ";
+  char* end = FormatNumber(head + 3, x);
+  *end++ = ' ';
+  end = FormatNumber(end, y);
+  for (char c : std::string_view(" Td (")) *end++ = c;
+  out.append(head, end);
   AppendEscaped(out, text);
   out.append(") Tj ET\n");
 }
@@ -117,29 +147,24 @@ void ReplaceInStrings(std::string_view content, std::string_view marker,
   AppendEscaped(escaped_marker, marker);
   std::string escaped_replacement;
   AppendEscaped(escaped_replacement, replacement);
+  if (escaped_marker.empty()) {
+    out.append(content);
+    return;
+  }
 
-  size_t pos = 0;
-  while (pos < content.size()) {
-    // Outside strings nothing is replaced; "(" only ever opens a string in our content.
-    size_t open = content.find('(', pos);
-    if (open == std::string_view::npos || escaped_marker.empty()) {
-      out.append(content.substr(pos));
-      return;
-    }
-    out.append(content.substr(pos, open + 1 - pos));
-    pos = open + 1;
-    // Walk the body token by token, so a match always starts on a whole escaped byte.
-    while (pos < content.size() && content[pos] != ')') {
-      if (content.substr(pos).starts_with(escaped_marker)) {
-        out.append(escaped_replacement);
-        pos += escaped_marker.size();
-        continue;
-      }
-      size_t length = TokenLength(content, pos);
-      out.append(content.substr(pos, length));
-      pos += length;
+  size_t copied = 0;
+  size_t hit = content.find(escaped_marker);
+  while (hit != std::string_view::npos) {
+    if (StartsEscapedByteInString(content, hit)) {
+      out.append(content.substr(copied, hit - copied));
+      out.append(escaped_replacement);
+      copied = hit + escaped_marker.size();
+      hit = content.find(escaped_marker, copied);
+    } else {
+      hit = content.find(escaped_marker, hit + 1);
     }
   }
+  out.append(content.substr(copied));
 }
 
 }  // namespace pdf

@@ -40,9 +40,16 @@ base::Result<ImageObject> MakeImageObject(Picture picture) {
     return base::Status::Error("image data does not match its size");
   }
   FlateCompressor compressor;
-  if (!compressor.Compress(picture.pixels, image.data) ||
-      (!picture.alpha.empty() && !compressor.Compress(picture.alpha, image.smask))) {
+  std::string_view compressed;
+  if (!compressor.Compress(picture.pixels, compressed)) {
     return base::Status::Error("image compression failed");
+  }
+  image.data = std::string(compressed);
+  if (!picture.alpha.empty()) {
+    if (!compressor.Compress(picture.alpha, compressed)) {
+      return base::Status::Error("image compression failed");
+    }
+    image.smask = std::string(compressed);
   }
   return image;
 }

@@ -5,25 +5,37 @@
 
 namespace pdf {
 
-void AppendNumber(std::string& out, double value) {
-  // Far beyond any page coordinate; keeps the fixed-point text short and finite.
+char* FormatNumber(char* out, double value) {
+  // Far beyond any page coordinate; keeps the thousandths within 64 bits.
   constexpr double kLimit = 1e9;
   if (std::isnan(value)) value = 0;
   if (value > kLimit) value = kLimit;
   if (value < -kLimit) value = -kLimit;
 
-  char buffer[32];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-  (void)ec;  // Cannot fail: the buffer holds any clamped value.
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  // Values that round to zero from below would read "-0".
-  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
-    out.push_back('0');
-    return;
+  // Whole thousandths, formatted as integers: several times faster than floating-point to_chars,
+  // and numbers are most of what a page holds.
+  long long thousandths = std::llround(value * 1000);
+  if (thousandths < 0) {
+    *out++ = '-';
+    thousandths = -thousandths;
   }
-  out.append(buffer, end);
+  out = std::to_chars(out, out + kMaxNumberLength, thousandths / 1000).ptr;
+  int fraction = static_cast<int>(thousandths % 1000);
+  if (fraction != 0) {
+    *out++ = '.';
+    int divisor = 100;
+    while (fraction != 0) {
+      *out++ = static_cast<char>('0' + fraction / divisor);
+      fraction %= divisor;
+      divisor /= 10;
+    }
+  }
+  return out;
+}
+
+void AppendNumber(std::string& out, double value) {
+  char buffer[kMaxNumberLength];
+  out.append(buffer, FormatNumber(buffer, value));
 }
 
 }  // namespace pdf

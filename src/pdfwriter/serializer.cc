@@ -170,12 +170,11 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
 }
 
 bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
-  FlateCompressor compressor(Z_DEFAULT_COMPRESSION);
+  FlateCompressor compressor(Z_BEST_SPEED);
   std::string escaped_alias;
   AppendEscaped(escaped_alias, input.page_count_alias);
   const std::string page_count = std::to_string(input.pages.size());
   std::string replaced;
-  std::string compressed;
   for (size_t i = 0; i < input.pages.size(); ++i) {
     const int number = numbers.first_page + 2 * static_cast<int>(i);
     std::string& out = writer.Begin(number);
@@ -190,10 +189,7 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
       ReplaceInStrings(content, input.page_count_alias, page_count, replaced);
       content = replaced;
     }
-    if (input.compress) {
-      if (!compressor.Compress(content, compressed)) return false;
-      content = compressed;
-    }
+    if (input.compress && !compressor.Compress(content, content)) return false;
     writer.Stream(number + 1, content, input.compress, "");
   }
   return true;
