@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo and giflib for the Windows build,
+# from Debian's own source packages (Debian ships no mingw builds of them).
+#
+# usage: build_deps.sh [PREFIX]
+#   PREFIX  where include/ and lib/ go (default: build-win/deps in the checkout).
+# The sources are fetched with apt-get source into PREFIX/../deps-src. Nothing is fetched from
+# outside Debian's archive. A finished prefix is kept: the script does nothing when its stamp matches.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+prefix=$(realpath -m "${1:-$repo/build-win/deps}")
+work=$(realpath -m "$prefix/../deps-src")
+toolchain=$repo/cmake/toolchains/mingw-w64.cmake
+triple=x86_64-w64-mingw32
+jobs=${GR_JOBS:-2}
+source_packages=(zlib libpng1.6 libjpeg-turbo giflib)
+
+log() { echo "== build_deps: $*"; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The cross compiler, the build tools and dpkg-source (to unpack and patch the source packages).
+install_tools() {
+  local needed=(g++-mingw-w64-x86-64 dpkg-dev cmake make) missing=() p
+  for p in "${needed[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}"
+  fi
+}
+
+# apt-get source needs deb-src entries; add them beside the binary ones, for the same archive.
+enable_source_archive() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  local binary=/etc/apt/sources.list.d/debian.sources
+  [ -f "$binary" ] || { echo "no $binary to copy deb-src entries from" >&2; exit 1; }
+  log "adding deb-src entries (/etc/apt/sources.list.d/debian-src.sources)"
+  sed 's/^Types: deb$/Types: deb-src/' "$binary" | as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  as_root apt-get update -qq
+}
+
+# Unpacks (and patches) one source package into $work; falls back to the release's own version when
+# the newest one (from an update suite) cannot be fetched.
+fetch_source() {
+  local package=$1 codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  if ! (cd "$work" && apt-get source -qq "$package" >/dev/null 2>&1); then
+    log "$package: newest source not available, taking the $codename release's"
+    (cd "$work" && apt-get source -qq "$package/$codename" >/dev/null)
+  fi
+}
+
+source_dir() { find "$work" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | sort | tail -n 1; }
+
+fetch_sources() {
+  mkdir -p "$work"
+  local package
+  for package in "${source_packages[@]}"; do
+    [ -n "$(source_dir "$package")" ] || fetch_source "$package"
+  done
+}
+
+# Debian's repacked zlib source has no Windows makefile; the library is a handful of C files.
+build_zlib() {
+  local src; src=$(source_dir zlib)
+  log "zlib from $(basename "$src")"
+  compile_archive zlib "$src" libz.a adler32 compress crc32 deflate gzclose gzlib gzread gzwrite \
+    infback inffast inflate inftrees trees uncompr zutil
+  install -D -m 644 -t "$prefix/include" "$src/zlib.h" "$src/zconf.h"
+}
+
+# Compiles the named C files of a library's source folder into one static archive in the prefix.
+compile_archive() {
+  local name=$1 src=$2 archive=$3; shift 3
+  local objects=$work/build-$name f
+  rm -rf "$objects" && mkdir -p "$objects"
+  for f in "$@"; do
+    $triple-gcc -O2 -c "$src/$f.c" -I"$src" -o "$objects/$f.o"
+  done
+  rm -f "$prefix/lib/$archive"
+  $triple-ar rcs "$prefix/lib/$archive" "$objects"/*.o
+}
+
+# Configures, builds and installs a CMake project with the mingw toolchain into the prefix.
+cmake_build() {
+  local name=$1 src=$2; shift 2
+  local build=$work/build-$name
+  rm -rf "$build"
+  cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGR_WIN_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$build.log" 2>&1 ||
+    { cat "$build.log"; exit 1; }
+  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 || { tail -n 50 "$build.log"; exit 1; }
+  cmake --install "$build" >>"$build.log" 2>&1 || { tail -n 50 "$build.log"; exit 1; }
+}
+
+build_libpng() {
+  local src; src=$(source_dir libpng1.6)
+  log "libpng from $(basename "$src")"
+  cmake_build libpng "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" -DSKIP_INSTALL_PROGRAMS=ON
+}
+
+build_libjpeg() {
+  local src; src=$(source_dir libjpeg-turbo)
+  log "libjpeg-turbo from $(basename "$src")"
+  # Without SIMD no assembler is needed; a report's logo decodes quickly enough either way.
+  cmake_build libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
+    -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
+}
+
+# giflib has a plain Makefile for Unix only; its library is a handful of C files too.
+build_giflib() {
+  local src; src=$(source_dir giflib)
+  log "giflib from $(basename "$src")"
+  compile_archive giflib "$src" libgif.a dgif_lib egif_lib gifalloc gif_err gif_font gif_hash \
+    openbsd-reallocarray quantize
+  install -D -m 644 -t "$prefix/include" "$src/gif_lib.h"
+}
+
+main() {
+  install_tools
+  enable_source_archive
+  fetch_sources
+  local stamp_text
+  stamp_text=$(for p in "${source_packages[@]}"; do basename "$(source_dir "$p")"; done)
+  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp_text" ]; then
+    log "up to date in $prefix"
+    return
+  fi
+  mkdir -p "$prefix/lib" "$prefix/include"
+  build_zlib
+  build_libpng
+  build_libjpeg
+  build_giflib
+  echo "$stamp_text" >"$prefix/.built"
+  log "done: $prefix"
+}
+
+main "$@"

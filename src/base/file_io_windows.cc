@@ -1,0 +1,115 @@
+// Whole-file reading and atomic replacement on Windows, through the Win32 file API: no C runtime
+// text mode between the bytes and the disk.
+#include <windows.h>
+
+#include <string>
+
+#include "base/file_io.h"
+#include "base/windows_text.h"
+
+namespace base {
+namespace {
+
+std::string SystemError(const char* op, const std::string& path, DWORD code) {
+  return std::string(op) + " " + path + ": " + SystemMessage(code);
+}
+
+// Closes a handle on every way out.
+class HandleCloser {
+ public:
+  explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+  ~HandleCloser() { CloseHandle(handle_); }
+  HandleCloser(const HandleCloser&) = delete;
+  HandleCloser& operator=(const HandleCloser&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsFolder(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Writes all of `bytes`, returning the error code of a failed write or 0.
+DWORD WriteAll(HANDLE file, const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(file, p, chunk, &written, nullptr)) return GetLastError();
+    if (written == 0) return ERROR_DISK_FULL;
+    p += written;
+    left -= written;
+  }
+  return 0;
+}
+
+// Creates a new, unshared temporary file beside `target`; its name goes to `temp`. The name mixes
+// the process id and the clock so that two runs saving side by side never meet; a clash is retried.
+HANDLE CreateTemporary(const std::wstring& target, std::wstring* temp, DWORD* error) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    *temp = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+    HANDLE file = CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    *error = GetLastError();
+    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+Result<std::string> ReadFileBytes(const std::string& path) {
+  std::wstring wide = WideText(path);
+  // Opening a folder fails with a bare "Access is denied."; say what is really wrong.
+  if (IsFolder(wide)) return Status::Error("read " + path + ": Is a directory");
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, GetLastError()));
+  HandleCloser closer(file);
+  std::string data;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    data.reserve(static_cast<size_t>(size.QuadPart));
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      return Status::Error(SystemError("read", path, GetLastError()));
+    }
+    if (got == 0) break;
+    data.append(buffer, got);
+  }
+  return data;
+}
+
+Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  std::wstring target = WideText(path);
+  std::wstring temp;
+  DWORD error = ERROR_FILE_EXISTS;
+  HANDLE file = CreateTemporary(target, &temp, &error);
+  if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, error));
+  error = WriteAll(file, bytes);
+  // The data must be on the disk before the rename makes it the target.
+  if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
+  if (!CloseHandle(file) && error == 0) error = GetLastError();
+  if (error != 0) {
+    DeleteFileW(temp.c_str());
+    return Status::Error(SystemError("write", path, error));
+  }
+  if (!MoveFileExW(temp.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = GetLastError();
+    DeleteFileW(temp.c_str());
+    return Status::Error(SystemError("rename", path, error));
+  }
+  return Status::Ok();
+}
+
+}  // namespace base
