@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# End-to-end speed of the two list reports: the real binary turns generated fit log (-fl) and
+# calibration (-cs) tables into PDFs in PC mode; prints rows, pages, wall and CPU seconds, peak memory
+# and the PDF's size per run.
+#
+# Usage: bench/reports_bench.sh path/to/generate_report [rows...]
+# Default row counts: 10000 100000 1000000. Everything is written to a temporary folder that is
+# removed at the end.
+set -euo pipefail
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 path/to/generate_report [rows...]" >&2
+  exit 2
+fi
+binary=$(realpath "$1")
+shift
+counts=("$@")
+[[ ${#counts[@]} -gt 0 ]] || counts=(10000 100000 1000000)
+
+work=$(mktemp -d)
+# A calibration summary in PC mode still creates /reporting/PDF/; remove it again if this run made it.
+made_reporting=0
+[[ -e /reporting ]] || made_reporting=1
+cleanup() {
+  rm -rf "$work"
+  if [[ $made_reporting -eq 1 ]]; then
+    rmdir /reporting/PDF /reporting 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+# The tests' 4 by 2 pixel PNG serves as the letterhead's logo.
+logo=$(realpath "$(dirname "$0")/../tests/reporting/fixtures/list_logo.png")
+settings="Line1=Bench Instruments Ltd"$'\r\n'"Line2=1 Main Street"$'\r\n'"Line3=Springfield"$'\r\n'"Logo=$logo"
+
+make_fit_log() {  # rows file
+  awk -v n="$1" 'BEGIN {
+    print "Date,Time,Name,Company,Respirator,Size,Protocol,Fit Factor,Result"
+    for (i = 1; i <= n; i++)
+      printf "2026-%02d-%02d,%02d:%02d,Subject %d,Company %d,Model %d,M,Standard,%d,%s\n",
+             i % 12 + 1, i % 28 + 1, i % 24, i % 60, i, i % 97, i % 13, 100 + i % 9000,
+             (i % 7 ? "PASS" : "FAIL")
+  }' >"$2"
+}
+
+make_calibration() {  # rows file
+  awk -v n="$1" 'BEGIN {
+    print "Date,Time,Serial,0.5,1.0,1.5,2.0,2.5,3.0,3.5,4.0,Pressure"
+    for (i = 1; i <= n; i++)
+      printf "2026-%02d-%02d,%02d:%02d,SN%06d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.3f\n",
+             i % 12 + 1, i % 28 + 1, i % 24, i % 60, i, 500 + i % 7, 1000 + i % 11,
+             1500 + i % 13, 2000 + i % 17, 2500 + i % 19, 3000 + i % 23, 3500 + i % 29,
+             4000 + i % 31, 0.5 + (i % 100) / 1000.0
+  }' >"$2"
+}
+
+run_one() {  # switch rows
+  local switch=$1 rows=$2 csv="$work/in_${1#-}_$2.csv" pdf="$work/out_${1#-}_$2.pdf"
+  if [[ $switch == -fl ]]; then make_fit_log "$rows" "$csv"; else make_calibration "$rows" "$csv"; fi
+  /usr/bin/time -v -o "$work/time.txt" "$binary" "$csv" "$pdf" "$switch" -pc "$settings" \
+    >"$work/console.txt" 2>&1 || { echo "run failed:"; cat "$work/console.txt"; exit 1; }
+  local seconds cpu kib pages
+  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+    n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$work/time.txt")
+  # CPU time too: on a shared machine the wall clock also counts the other jobs' turns.
+  cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/time.txt")
+  kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  if command -v pdfinfo >/dev/null; then
+    pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  else
+    pages=$(grep -ac '/Type */Page[^s]' "$pdf" || true)
+  fi
+  printf '%-4s %9d rows %7d pages %7.2f s wall %7.2f s cpu %8.1f MB peak %7.1f MB pdf\n' \
+    "$switch" "$rows" "$pages" "$seconds" "$cpu" "$(echo "$kib / 1024" | bc -l)" "$(echo "$(stat -c %s "$pdf") / 1048576" | bc -l)"
+  rm -f "$csv" "$pdf"
+}
+
+for rows in "${counts[@]}"; do
+  run_one -fl "$rows"
+  run_one -cs "$rows"
+done
