@@ -367,9 +367,10 @@ TEST_F(FitReportLayoutTest, NoNotesLineOnTheCardWithoutNotes) {
 TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRateIntoTheGap) {
   struct Case {
     std::string leakRate;
-    bool reachesTheDigits;  // Half its width exceeds the five blanks' 12.5 points.
+    bool nearTheDigits;  // Half its width would leave less than one blank of the gap.
   };
-  const std::vector<Case> cases = {{"0.4%", false}, {"", false}, {"0.40%", true}, {"12.50%", true}};
+  const std::vector<Case> cases = {
+      {"0.4", false}, {"", false}, {"0.4%", true}, {"0.40%", true}, {"12.50%", true}};
   pdf::Document scratch(pdf::Orientation::kPortrait);
   scratch.SetFont("Times", pdf::FontStyle::kRegular, 10);
   for (const Case& c : cases) {
@@ -380,14 +381,14 @@ TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRate
     const PageDrawing page = ReadPage(doc, 1);
     const double w1 = scratch.TextWidth("Overall Fit Factor: 250     ");
     const double w2 = scratch.TextWidth(c.leakRate);
-    EXPECT_EQ(w2 / 2 > 12.5, c.reachesTheDigits);
+    EXPECT_EQ(w2 / 2 > 12.5 - 2.5, c.nearTheDigits);
     const double start = (278 - w1 - w2) * 0.5 + 170;
     const TextRun line = Starting(page, "Overall Fit Factor: 250");
     EXPECT_NEAR(line.x, start + 2.835, kEps);
     EXPECT_EQ(line.color, kBlack);
     const TextRun verdict = page.Find("Pass").back();
-    const double digitsEnd = start + scratch.TextWidth("Overall Fit Factor: 250");
-    const double expected = c.reachesTheDigits ? digitsEnd : start + w1 - w2 * 0.5;
+    const double afterBlank = start + scratch.TextWidth("Overall Fit Factor: 250 ");
+    const double expected = c.nearTheDigits ? afterBlank : start + w1 - w2 * 0.5;
     EXPECT_NEAR(verdict.x, expected + 2.835, kEps);
     EXPECT_NEAR(verdict.baseline, line.baseline, kEps);
   }
@@ -474,6 +475,27 @@ TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
       EXPECT_EQ(out_.str(), c.printed);
     }
   }
+}
+
+TEST_F(FitReportLayoutTest, ShortRowsAreNeverReadPastTheirEnd) {
+  FitReportData data;
+  data.Header = {"Doe", "Jane"};
+  data.Bottom = {"Smith"};
+  data.Data = {{"Exercise"}, {}};
+  const pdf::Document doc = Render(data);
+  const PageDrawing page = ReadPage(doc, 1);
+  EXPECT_EQ(page.Find("Jane Doe").size(), 2u);
+  EXPECT_EQ(Only(page, "Exercise ").x, 100 + 2.835);
+  EXPECT_EQ(Only(page, "Good Through: Invalid Date").size, 10);
+}
+
+TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheDrawing) {
+  settings_.logo = "";
+  const pdf::Document doc =
+      GenerateFitReport(SampleData(60), {}, {}, false, settings_, context_);
+  EXPECT_TRUE(doc.HasError());
+  EXPECT_FALSE(doc.FirstError().message().empty());
+  EXPECT_EQ(doc.PageCount(), 1);
 }
 
 TEST(FitReportCardPaging, TheCardMovesWhenItsFrameReachesThePageHeightOrALineTheBreakLine) {
