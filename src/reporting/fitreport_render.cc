@@ -25,6 +25,8 @@ constexpr const char* kDeviceLine = "Tarsel Pellumet 2 Respirator Fit Test";
 constexpr double kRuleRight = 550;
 constexpr double kLogoFromRight = 132;
 constexpr double kStep = 1.1;  // The usual line feed, in font sizes.
+constexpr double kSubjectBelowRule = 6;
+constexpr double kInformationBelowSubject = 17.6;
 
 // Tables.
 constexpr double kInfoCols[] = {80, 200, 340, 450};
@@ -113,7 +115,7 @@ Names namesOf(const FitReportData& data) {
 }
 
 void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
-  doc.LineBreak(6);
+  doc.LineBreak(kSubjectBelowRule);
   doc.SetFontSize(fS1);
   doc.WriteCentred(0, fS1, field(data.Header, 2) + " " + names.person);
   moveDown(doc, kStep);
@@ -123,7 +125,7 @@ void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& nam
     doc.WriteCentred(0, fS2, names.company);
     moveDown(doc, kStep);
   }
-  doc.LineBreak(17.6);
+  doc.LineBreak(kInformationBelowSubject);
 }
 
 // The PPE items joined by commas, nothing after the last.
