@@ -27,12 +27,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
-# The POSIX re-entrant time functions (localtime_r, gmtime_r) are inline wrappers in mingw's time.h,
-# offered only on request.
-set(CMAKE_C_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS=200112L")
-set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS=200112L")
-# One .exe with the C and C++ runtimes inside: the PC it lands on has no mingw DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The POSIX calls the portable code uses, on the C runtime: the re-entrant time functions
+# (localtime_r, gmtime_r) are inline wrappers in mingw's time.h, offered only on request, and
+# close-on-exec is spelled "not inherited" there.
+set(GR_MINGW_POSIX_FLAGS "-D_POSIX_THREAD_SAFE_FUNCTIONS=200112L -DO_CLOEXEC=_O_NOINHERIT")
+set(CMAKE_C_FLAGS_INIT "${GR_MINGW_POSIX_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${GR_MINGW_POSIX_FLAGS}")
+# One .exe with the C and C++ runtimes inside: the PC it lands on has no mingw DLLs. binmode.o makes
+# files opened through the C runtime binary, as on POSIX: no CR LF translation, no end at Ctrl-Z.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ /usr/${GR_MINGW_TRIPLE}/lib/binmode.o")
 
 # Unit tests built here run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# End-to-end runs of the Windows generate_report.exe under Wine, in PC mode as on the maker's PC
+# (and one embedded-mode run, to see the fixed folders land on the current drive).
+#
+# usage: e2e_test.sh EXE NATIVE_PROGRAM WORK_DIR
+#   EXE             the cross-built generate_report.exe
+#   NATIVE_PROGRAM  a native build of the same sources; its fit report must match the .exe's byte
+#                   for byte (creation date aside)
+#   WORK_DIR        keeps the Wine prefix between runs; each run gets a fresh scratch drive in it
+#
+# The scratch folder is Wine's drive D: and the working folder, so "\reporting\PDF" on the current
+# drive is D:\reporting\PDF. Wine's Z: drive (the whole host file system) is removed from the prefix:
+# nothing the program does can reach outside the scratch drive and the profile folder.
+set -euo pipefail
+
+exe=$(realpath "$1")
+native=$(realpath "$2")
+work=$(realpath -m "$3")
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+data=$repo/platforms/testdata
+. "$repo/platforms/common/e2e_lib.sh"
+
+export WINEPREFIX=$work/wineprefix
+export HOME=$work/winehome          # Wine links the profile's Documents folder to $HOME
+export WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
+mkdir -p "$HOME"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== creating the Wine prefix $WINEPREFIX"
+  wine wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+scratch=$(mktemp -d "$work/scratch.XXXXXX")
+cases_root=$scratch/cases
+drive=$scratch/drive
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+mkdir -p "$drive"/{data/tmp/sub_sigs,data/tmp/op_sigs,cfg,out,tmp,reporting/config}
+cp "$exe" "$drive/generate_report.exe"
+cp "$data/fit_report.csv" "$drive/data/tmp/fit.csv"
+cp "$data/subject_signature.txt" "$drive/data/tmp/sub_sigs/fit.csv"
+cp "$data/operator_signature.txt" "$drive/data/tmp/op_sigs/fit.csv"
+cp "$data/calibration.csv" "$drive/data/cal.csv"
+cp "$data/fit_test_log.csv" "$drive/data/log.csv"
+cp "$data"/logo.{png,jpg,gif} "$drive/cfg/"
+printf 'Line1=Argument Settings Co.\r\nLine2=2 Dock Street\r\nLine3=Portsmouth\r\nLogo=D:\\cfg\\logo.png\r\n' \
+  >"$drive/cfg/report.cfg"
+profile_cfg=$HOME/Tarsel/Quorvane/Reports/config/report.cfg
+mkdir -p "$(dirname "$profile_cfg")"
+printf 'Line1=Profile Folder Co.\nLine2=Documents settings\nLogo=D:\\cfg\\logo.png\n' >"$profile_cfg"
+
+# $drive is D:'s root; the exe runs from there, so the current drive is D:.
+rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/d:"
+ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
+cd "$drive"
+RUNNER=(wine ./generate_report.exe)
+
+crlf=$'\r\n'
+# An inline block in PC mode: first row, CR LF, the other rows, CR LF, the two signatures.
+inline_block() {
+  local file=$1 sub=$2 op=$3
+  printf 'fd:%s\r\n%s\r\nsig:%s\r\nsig:%s' "$(head -n 1 "$file")" "$(tail -n +2 "$file")" "$sub" "$op"
+}
+record_line='&{[Rivera Ana Welder Harbor Fabrication PFT-31002 2024-02-20 2024-07-01 1719835200] [OSHA CNP 15.0 mmH2O North 7700 Half Mask Large Elastomeric] [Okafor Ben 100 325 0.31% Pass Annual test] [[1 Normal Breathing 0.30% 333] [2 Deep Breathing 0.35% 286] [3 Talking 0.28% 357]] [Safety Glasses Ear Muffs]}'
+profile_line_pattern='^C:\\users\\[^\\]+\\Documents\\Tarsel\\Quorvane\\Reports\\config\\report\.cfg$'
+
+run_case ifr_files 'D:\data\tmp\fit.csv' 'D:\out\fit' -ifr -pc 'D:\cfg\report.cfg'
+expect_status 0
+expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\fit.pdf' \
+  "Fit Report Started" "$record_line" "Finished Individual Fit Report"
+expect_empty_stderr
+expect_pdf out/fit.pdf "Argument Settings Co." "Test Fit Report" "Ana Rivera" "Ben Okafor" "Pass"
+expect_pages out/fit.pdf 1
+expect_missing reporting/PDF
+end_case
+
+run_case ifr_inline \
+  "$(inline_block "$data/fit_report.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")" \
+  'D:\out\inline.pdf' -ifr -pc "Line1=Inline Settings Co.${crlf}Line2=GIF logo${crlf}Logo=D:\\cfg\\logo.gif"
+expect_status 0
+expect_stdout_line 3 "PC mode"
+expect_stdout_line 7 'D:\out\inline.pdf'
+expect_stdout_matches '^Finished Individual Fit Report$'
+expect_pdf out/inline.pdf "Inline Settings Co." "Test Fit Report" "Ana Rivera"
+expect_missing out/inline.pdf.pdf
+end_case
+
+run_case cs_profile_settings 'D:\data\cal.csv' 'D:\out\cal.PDF' -cs -pc
+expect_status 0
+expect_stdout_line 1 "Version: 2.1.13"
+expect_stdout_line 3 "PC mode"
+sed -n 4p "$case_dir/stdout" | grep -Eq "$profile_line_pattern" ||
+  fail "line 4 is not the profile folder's report.cfg"
+expect_stdout_line 5 'D:\out\cal.PDF.pdf'
+expect_stdout_line 6 "Finished Calibration Summary"
+expect_no_cr
+expect_empty_stderr
+expect_pdf out/cal.PDF.pdf "Profile Folder Co." "Leak Orifice Calibration Data Report" "LO-27" "Page 2/2"
+expect_pages out/cal.PDF.pdf 2
+expect_folder reporting/PDF
+end_case
+
+rm -rf reporting/PDF
+run_case cs_inline \
+  "$(inline_block "$data/calibration.csv" "" "")" 'D:\out\cal_inline' -cs -pc 'D:\cfg\report.cfg'
+expect_status 0
+expect_stdout_matches '^Finished Calibration Summary$'
+expect_pdf out/cal_inline.pdf "Argument Settings Co." "LO-27"
+expect_folder reporting/PDF
+end_case
+
+rm -rf reporting/PDF
+run_case fl_files_jpeg_logo 'D:\data\log.csv' 'D:\out\log' -fl -pc "Line1=JPEG Logo Co.${crlf}Logo=D:\\cfg\\logo.jpg"
+expect_status 0
+expect_stdout_line 6 'D:\out\log.pdf'
+expect_stdout_line 7 "Finished Fit Log"
+expect_pdf out/log.pdf "JPEG Logo Co." "Fit Test Log" "Subject 27" "Page 2/2"
+expect_pages out/log.pdf 2
+expect_folder reporting/PDF
+end_case
+
+run_case fl_inline "$(inline_block "$data/fit_test_log.csv" "" "")" 'D:\out\log_inline' -fl -pc 'D:\cfg\report.cfg'
+expect_status 0
+expect_stdout_matches '^Finished Fit Log$'
+expect_pdf out/log_inline.pdf "Argument Settings Co." "Subject 27"
+end_case
+
+# A failed save keeps the earlier PDF and leaves no temporary file: no settings means no logo.
+mv "$profile_cfg" "$profile_cfg.away"
+echo "earlier report" >out/kept.pdf
+run_case profile_settings_missing 'D:\data\cal.csv' 'D:\out\kept' -cs -pc
+expect_status 255
+expect_stdout_line 5 "Config File Empty or Missing"
+expect_stdout_line 6 'D:\out\kept.pdf'
+expect_stdout_lacks "Finished"
+expect_log_line "Cannot save PDF: "
+expect_no_cr
+[ "$(cat out/kept.pdf)" = "earlier report" ] || fail "the earlier PDF was changed"
+expect_no_leftovers out
+end_case
+mv "$profile_cfg.away" "$profile_cfg"
+
+run_case missing_data 'D:\data\nope.csv' 'D:\out\nope' -fl -pc 'D:\cfg\report.cfg'
+expect_status 1
+expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\nope.pdf'
+expect_log_line 'nope\.csv'
+expect_no_cr
+expect_missing out/nope.pdf
+end_case
+
+run_case ifr_missing_data 'D:\data\tmp\nope.csv' 'D:\out\nope' -ifr -pc 'D:\cfg\report.cfg'
+expect_status 1
+expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\nope.pdf' \
+  "Fit Report Started" "<nil>"
+expect_log_line 'nope\.csv'
+end_case
+
+# Seven arguments: the usage text, then the failure notice, which cannot start on a PC.
+run_case usage a b -cs -pc cfg extra
+expect_status 255
+expect_stdout_line 1 "Version: 2.1.13"
+sed -n 3p "$case_dir/stdout" | grep -Eq '^usage: .*generate_report\.exe csv/data pdf -filetype \[-pc\] \["configuration"\]$' ||
+  fail "line 3 is not the usage line"
+expect_stdout_line 4 ""
+expect_stdout_line 5 $'-switch\t\t\tReport Type'
+expect_stdout_line 6 $'-ifr\t\t\tIndividual Fit Report'
+expect_stdout_line 7 $'-cs\t\t\t\tCalibration Summary'
+expect_stdout_line 8 $'-fl\t\t\t\tFit Log Report'
+expect_stdout_line 9 "Generate PDF Report"
+sed -n 10p "$case_dir/stdout" | grep -q . || fail "no notice failure line after the usage text"
+[ "$(wc -l <"$case_dir/stdout")" -eq 10 ] || fail "more than one line after the usage text"
+expect_no_cr
+end_case
+
+# An unknown switch prints nothing after the output path; arguments are never wildcard-expanded.
+run_case unknown_switch 'D:\data\cal.csv' 'D:\out\*' -xx -pc 'D:\cfg\report.cfg'
+expect_status 255
+expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\*.pdf'
+end_case
+
+# Embedded mode on a PC: the fixed folders are on the current drive, and the done notice fails.
+cp "$data/calibration.csv" tmp/cal.csv
+cp "$data/logo.png" reporting/Logo.png
+printf 'Line1=Embedded On A PC\n' >reporting/config/report.cfg
+run_case embedded_on_current_drive cal.csv emb -cs -PC
+expect_status 0
+expect_stdout_line 3 "Embedded mode"
+expect_stdout_line 4 "/reporting/config/report.cfg"
+sed -n 5p "$case_dir/stdout" | grep -q '^start /linux-obj/bin/ostrel: ' ||
+  fail "line 5 is not the done notice's failure"
+expect_stdout_line 6 "Finished Calibration Summary"
+expect_pdf reporting/PDF/emb.pdf "Embedded On A PC" "LO-27"
+end_case
+
+# The same fit report from the .exe and from the native program: the same PDF objects, compared
+# uncompressed (the two zlib builds may pack streams differently), creation date and id aside.
+mkdir -p native_out
+block=$(inline_block "$data/fit_report.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")
+settings="Line1=Same Everywhere${crlf}Logo=cfg/logo.gif"
+run_case same_as_native "$block" out/same -ifr -pc "$settings"
+expect_status 0
+"$native" "$block" native_out/same -ifr -pc "$settings" >"$case_dir/native_stdout" 2>&1 ||
+  fail "the native program failed"
+expect_same_pdf out/same.pdf native_out/same.pdf
+end_case
+
+finish_cases
