@@ -18,6 +18,9 @@ namespace reporting {
 namespace {
 
 using list_report_testing::Baseline;
+using list_report_testing::CellText;
+using list_report_testing::FooterText;
+using list_report_testing::HeaderText;
 using list_report_testing::ContextHolder;
 using list_report_testing::DataRows;
 using list_report_testing::DrawnRows;
@@ -141,7 +144,7 @@ TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
   pdf::Document doc = Render(table);
   const PageDrawing page = ReadPage(doc, 1);
   for (size_t c = 0; c < 12; ++c) {
-    std::string header = "H" + std::to_string(c);
+    std::string header = HeaderText(c);
     if (c >= 3 && c <= 10) header += " CC\\MIN";
     if (c == 11) header += " (PSI)";
     const auto runs = page.Find(header);
@@ -151,7 +154,7 @@ TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
     EXPECT_NEAR(runs[0].x, 40 + 60.0 * c + 2.835, kEps) << header;
     EXPECT_NEAR(runs[0].baseline, Baseline(135.3, 10, 10), kEps) << header;
 
-    const std::string cell = "d1." + std::to_string(c);
+    const std::string cell = CellText(1, c);
     ASSERT_EQ(page.Find(cell).size(), 1u) << cell;
     EXPECT_NEAR(page.Find(cell)[0].x, 40 + 60.0 * c + 2.835, kEps) << cell;
   }
@@ -253,7 +256,7 @@ TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsAlwaysReadAsPng) {
 TEST(GenerateCalibrationReport, EveryPageShowsItsNumberOfTheTotal) {
   pdf::Document doc = Render(NumberedTable(12, 26));
   for (int p = 1; p < doc.PageCount(); ++p) {
-    const auto footer = ReadPage(doc, p).Find("Page " + std::to_string(p) + "/{nb}");
+    const auto footer = ReadPage(doc, p).Find(FooterText(p));
     ASSERT_EQ(footer.size(), 1u) << p;
     EXPECT_NEAR(footer[0].baseline, 582.68, kEps);
   }

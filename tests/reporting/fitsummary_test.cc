@@ -13,6 +13,9 @@ namespace reporting {
 namespace {
 
 using list_report_testing::Baseline;
+using list_report_testing::CellText;
+using list_report_testing::FooterText;
+using list_report_testing::HeaderText;
 using list_report_testing::ContextHolder;
 using list_report_testing::DataRows;
 using list_report_testing::DrawnRows;
@@ -41,7 +44,7 @@ void ExpectRows(const DrawnRows& rows, int first, int count, double first_top) {
 
 void ExpectHeaderAt(const PageDrawing& page, double top) {
   for (size_t c = 0; c < 9; ++c) {
-    const auto runs = page.Find("H" + std::to_string(c));
+    const auto runs = page.Find(HeaderText(c));
     ASSERT_EQ(runs.size(), 1u) << c << " in " << page.AllText();
     EXPECT_EQ(runs[0].font, "Times-Roman");
     EXPECT_NEAR(runs[0].size, 11, kEps);
@@ -91,7 +94,7 @@ TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
   ExpectHeaderAt(page, 119.3);
   ExpectRows(DataRows(page), 1, 1, 139.3);
   for (size_t c = 0; c < 9; ++c) {
-    const auto cell = page.Find("d1." + std::to_string(c));
+    const auto cell = page.Find(CellText(1, c));
     ASSERT_EQ(cell.size(), 1u) << c;
     EXPECT_NEAR(cell[0].x, kCols[c] + 2.835, kEps);
   }
@@ -128,8 +131,7 @@ TEST(GenerateFitSummaryReport, ARowEndingAPageStillOpensAnEmptyOne) {
     EXPECT_TRUE(last.texts.empty()) << last.AllText();
     EXPECT_TRUE(last.rectangles.empty());
     // The closed pages carry their footers.
-    EXPECT_EQ(ReadPage(doc, pages - 1).Find("Page " + std::to_string(pages - 1) + "/{nb}").size(),
-              1u);
+    EXPECT_EQ(ReadPage(doc, pages - 1).Find(FooterText(pages - 1)).size(), 1u);
   }
 }
 

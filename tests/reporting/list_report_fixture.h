@@ -46,16 +46,39 @@ struct ContextHolder {
   reporting::ReportContext context{out, FixedNow(), ""};
 };
 
+// Texts are built by appending: "literal" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+inline std::string HeaderText(size_t column) {
+  std::string text = "H";
+  text += std::to_string(column);
+  return text;
+}
+
+inline std::string CellText(size_t row, size_t column) {
+  std::string text = "d";
+  text += std::to_string(row);
+  text += '.';
+  text += std::to_string(column);
+  return text;
+}
+
+// The footer of page `page` before the page count replaces the alias.
+inline std::string FooterText(int page) {
+  std::string text = "Page ";
+  text += std::to_string(page);
+  text += "/{nb}";
+  return text;
+}
+
 // Header fields "H0".."H<columns-1>", then `rows` data rows of fields "d<row>.<column>".
 inline reporting::Table NumberedTable(size_t columns, size_t rows) {
   reporting::Table table;
   reporting::Row header;
-  for (size_t c = 0; c < columns; ++c) header.push_back("H" + std::to_string(c));
+  for (size_t c = 0; c < columns; ++c) header.push_back(HeaderText(c));
   table.push_back(header);
   for (size_t r = 1; r <= rows; ++r) {
     reporting::Row row;
     for (size_t c = 0; c < columns; ++c) {
-      row.push_back("d" + std::to_string(r) + "." + std::to_string(c));
+      row.push_back(CellText(r, c));
     }
     table.push_back(row);
   }
