@@ -19,7 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static archives only, so that nothing links against a shared library the instrument may lack.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/static_libraries.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Unit tests built here run under qemu's user-mode emulation.

@@ -51,7 +51,7 @@ expect_stdout() {
   for line in "$@"; do expected+="$line"$'\n'; done
   if ! cmp -s <(printf '%s' "$expected") "$case_dir/stdout"; then
     fail "standard output differs from the expected lines:"
-    diff <(printf '%s' "$expected" | cat -A) <(cat -A "$case_dir/stdout") | head -n 20
+    diff <(printf '%s' "$expected" | cat -A) <(cat -A "$case_dir/stdout") | head -n 20 || true
   fi
 }
 
@@ -131,6 +131,6 @@ expect_same_pdf() {
   local volatile='^ *(/CreationDate|/ModDate|/ID) '
   if [ ! -s "$a" ] || [ ! -s "$b" ] || ! cmp -s <(grep -avE "$volatile" "$a") <(grep -avE "$volatile" "$b"); then
     fail "$1 and $2 differ"
-    diff -a <(grep -avE "$volatile" "$a") <(grep -avE "$volatile" "$b") | head -n 10
+    diff -a <(grep -avE "$volatile" "$a") <(grep -avE "$volatile" "$b") | head -n 10 || true
   fi
 }
