@@ -32,7 +32,7 @@ mkdir -p "$root"/{tmp,data/Subject_Sigs,data/Operator_Sigs,reporting/config,linu
 cp "$qemu" "$root/qemu-aarch64-static"
 cp "$program" "$root/generate_report"
 [ -e /etc/localtime ] && cp -L /etc/localtime "$root/etc/localtime"
-cc -static -O2 -o "$root/linux-obj/bin/ostrel" "$repo/platforms/arm64/ostrel_stub.c"
+cc -static -O2 -o "$root/linux-obj/bin/ostrel" "$repo/platforms/common/ostrel_stub.c"
 
 grep -v 'ppe:' "$data/fit_report.csv" >"$root/tmp/fit.csv"   # no PPE row on the instrument
 cp "$data/subject_signature.txt" "$root/data/Subject_Sigs/fit.csv"

@@ -192,6 +192,30 @@ expect_stdout_line 6 "Finished Calibration Summary"
 expect_pdf reporting/PDF/emb.pdf "Embedded On A PC" "LO-27"
 end_case
 
+# With a signalling program at \linux-obj\bin\ostrel on the current drive (a stub that logs its
+# arguments and prints on both streams), the notice starts it, waits, and reads its exit status.
+mkdir -p linux-obj/bin
+x86_64-w64-mingw32-gcc -O2 -static -o linux-obj/bin/ostrel.exe "$repo/platforms/common/ostrel_stub.c"
+mv linux-obj/bin/ostrel.exe linux-obj/bin/ostrel    # the notice names it without an extension
+run_case notice_started cal.csv emb2 -cs
+expect_status 0
+expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" \
+  "Finished Calibration Summary"
+expect_empty_stderr
+[ "$(cat linux-obj/notices.log 2>/dev/null)" = "Keltro_frontend no_target pdf_done" ] ||
+  fail "the stub was not run with the done notice's arguments"
+end_case
+rm -f linux-obj/notices.log
+
+echo 3 >linux-obj/exit_status
+run_case notice_exit_status nope.csv emb3 -xx
+expect_status 255
+expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" "exit status 3"
+[ "$(cat linux-obj/notices.log 2>/dev/null)" = "Keltro_frontend no_target pdf_fail" ] ||
+  fail "the stub was not run with the failure notice's arguments"
+end_case
+rm -rf linux-obj
+
 # The same fit report from the .exe and from the native program: the same PDF objects, compared
 # uncompressed (the two zlib builds may pack streams differently), creation date and id aside.
 mkdir -p native_out

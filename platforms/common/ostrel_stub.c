@@ -6,7 +6,7 @@
 #include <stdlib.h>
 
 int main(int argc, char** argv) {
-  FILE* log = fopen("/linux-obj/notices.log", "a");
+  FILE* log = fopen("/linux-obj/notices.log", "ab");
   if (log == NULL) return 100;
   for (int i = 1; i < argc; ++i) fprintf(log, "%s%s", i > 1 ? " " : "", argv[i]);
   fputc('\n', log);
