@@ -306,16 +306,19 @@ void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
 
 // The fit factor line: the fit factor, then the verdict in its colour, as one line centred on the
 // card by the widths of the fit factor text and the overall leak rate. The verdict steps back into
-// the five-blank gap by half the leak rate's width, so a leak rate wider than the gap's double
-// brings it up against the fit factor: cards already handed out look this way.
+// the gap by half the leak rate's width; a common leak rate such as "0.32%" is wider than the gap
+// and would put it over the fit factor's digits, so it keeps at least one blank's width after them.
 void drawFitFactorLine(pdf::Document& doc, const Row& bottom) {
-  const std::string tmp = "Overall Fit Factor: " + field(bottom, 3) + kFitFactorGap;
+  const std::string fitFactor = "Overall Fit Factor: " + field(bottom, 3);
+  const std::string tmp = fitFactor + kFitFactorGap;
   const double textWidth1 = doc.TextWidth(tmp);
   const double textWidth2 = doc.TextWidth(field(bottom, 4));
-  doc.MoveTo((kCardWidth - textWidth1 - textWidth2) * 0.5 + kCardTextLeft, doc.Y());
+  const double start = (kCardWidth - textWidth1 - textWidth2) * 0.5 + kCardTextLeft;
+  const double verdictMin = start + doc.TextWidth(fitFactor + " ");
+  doc.MoveTo(start, doc.Y());
   doc.Write(kCardFontSize, tmp);
   setVerdictColour(doc, field(bottom, 5));
-  doc.MoveTo(doc.X() - textWidth2 * 0.5, doc.Y());
+  doc.MoveTo(std::max(doc.X() - textWidth2 * 0.5, verdictMin), doc.Y());
   doc.Write(kCardFontSize, field(bottom, 5));
   doc.SetTextColor(0, 0, 0);
 }

@@ -365,25 +365,31 @@ TEST_F(FitReportLayoutTest, NoNotesLineOnTheCardWithoutNotes) {
 }
 
 TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRateIntoTheGap) {
-  // Five blanks measure 12.5 at Times 10: a leak rate wider than 25 brings the verdict up against
-  // the fit factor, and that is where it stays.
+  struct Case {
+    std::string leakRate;
+    bool nearTheDigits;  // Half its width would leave less than one blank of the gap.
+  };
+  const std::vector<Case> cases = {
+      {"0.4", false}, {"", false}, {"0.4%", true}, {"0.40%", true}, {"12.50%", true}};
   pdf::Document scratch(pdf::Orientation::kPortrait);
   scratch.SetFont("Times", pdf::FontStyle::kRegular, 10);
-  EXPECT_NEAR(scratch.TextWidth("     "), 12.5, kEps);
-  for (const std::string leakRate : {"0.4", "", "0.4%", "0.40%", "12.50%"}) {
-    SCOPED_TRACE(leakRate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leakRate);
     FitReportData data = SampleData(1);
-    data.Bottom[4] = leakRate;
+    data.Bottom[4] = c.leakRate;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const double w1 = scratch.TextWidth("Overall Fit Factor: 250     ");
-    const double w2 = scratch.TextWidth(leakRate);
+    const double w2 = scratch.TextWidth(c.leakRate);
+    EXPECT_EQ(w2 / 2 > 12.5 - 2.5, c.nearTheDigits);
     const double start = (278 - w1 - w2) * 0.5 + 170;
     const TextRun line = Starting(page, "Overall Fit Factor: 250");
     EXPECT_NEAR(line.x, start + 2.835, kEps);
     EXPECT_EQ(line.color, kBlack);
     const TextRun verdict = page.Find("Pass").back();
-    EXPECT_NEAR(verdict.x, start + w1 - w2 * 0.5 + 2.835, kEps);
+    const double afterBlank = start + scratch.TextWidth("Overall Fit Factor: 250 ");
+    const double expected = c.nearTheDigits ? afterBlank : start + w1 - w2 * 0.5;
+    EXPECT_NEAR(verdict.x, expected + 2.835, kEps);
     EXPECT_NEAR(verdict.baseline, line.baseline, kEps);
   }
 }
@@ -612,7 +618,6 @@ TEST_F(FitReportLayoutTest, LongReportsStayLegibleAcrossPages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     FitReportData data = SampleData(c.steps);
-    data.Bottom[4] = "0.4%";  // Narrow enough to keep the card's verdict clear of the fit factor.
     data.Bottom[6] = "Clean shaven";
     data.PPE = {"Safety glasses", "Ear plugs"};
     const pdf::Document doc = Render(data, signature, signature);
