@@ -28,9 +28,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # The POSIX calls the portable code uses, on the C runtime: the re-entrant time functions
-# (localtime_r, gmtime_r) are inline wrappers in mingw's time.h, offered only on request, and
-# close-on-exec is spelled "not inherited" there.
-set(GR_MINGW_POSIX_FLAGS "-D_POSIX_THREAD_SAFE_FUNCTIONS=200112L -DO_CLOEXEC=_O_NOINHERIT")
+# (localtime_r, gmtime_r) are inline wrappers in mingw's time.h, offered only on request.
+set(GR_MINGW_POSIX_FLAGS "-D_POSIX_THREAD_SAFE_FUNCTIONS=200112L")
 set(CMAKE_C_FLAGS_INIT "${GR_MINGW_POSIX_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${GR_MINGW_POSIX_FLAGS}")
 # One .exe with the C and C++ runtimes inside: the PC it lands on has no mingw DLLs. binmode.o makes

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
   std::unique_ptr<cli::System> system = cli::MakeRealSystem("");
   int status = cli::RunGenerateReport(args, *system, std::cout, std::cerr);
   std::cout.flush();
-  return status & 0xff;
+  return status;
 }

@@ -1,10 +1,9 @@
 #include "reporting/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace reporting {
@@ -25,16 +24,10 @@ std::vector<std::string> SplitAtCrLf(std::string_view block) {
 }
 
 // Closes the file on every way out of the reader.
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() { ::close(fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int fd_;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string SystemError(const char* op, const std::string& path) {
   return std::string(op) + " " + path + ": " + std::strerror(errno);
@@ -79,23 +72,22 @@ class LineCollector {
 };
 
 SettingsLines ReadLinesFromFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {{}, base::Status::Error(SystemError("open", path))};
-  FileCloser closer(fd);
+  errno = 0;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return {{}, base::Status::Error(SystemError("open", path))};
   LineCollector collector;
   char buffer[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {std::move(collector.lines()), base::Status::Error(SystemError("read", path))};
-    }
-    if (!collector.Add(std::string_view(buffer, static_cast<size_t>(n)))) {
+    size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (!collector.Add(std::string_view(buffer, n))) {
       std::string message = "read " + path + ": line " + std::to_string(collector.line_number()) +
                             " is longer than " + std::to_string(kMaxSettingsLine) + " bytes";
       return {std::move(collector.lines()), base::Status::Error(message)};
     }
+    if (n < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) {
+    return {std::move(collector.lines()), base::Status::Error(SystemError("read", path))};
   }
   collector.Finish();
   return {std::move(collector.lines()), base::Status::Ok()};
