@@ -74,7 +74,8 @@ void Document::Image(const std::string& path, double x, double y, double w, doub
   } else if (w == 0) {
     w = h * image.width / image.height;
   }
-  const std::string name = "I" + std::to_string(found->second + 1);
+  std::string name = "I";
+  name += std::to_string(found->second + 1);
   AppendDrawImage(page->content, name, x, d.PdfY(y + h), w, h);
 }
 
