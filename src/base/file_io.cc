@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,21 @@ namespace {
 
 std::string SystemError(const char* op, const std::string& path) {
   return std::string(op) + " " + path + ": " + std::strerror(errno);
+}
+
+// The temporary file sits beside the target, so that the rename stays on one file system, and is
+// named after it. A target name near the longest a folder entry may have (255 bytes) would leave no
+// room for the suffix, so the name is shortened for the temporary file alone.
+std::string TemporaryPathFor(const std::string& path) {
+  constexpr size_t kMaxNameBytes = 255;
+  constexpr std::string_view kSuffix = ".tmp-XXXXXX";
+  size_t slash = path.rfind('/');
+  size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  std::string temp = path;
+  if (temp.size() - name_start + kSuffix.size() > kMaxNameBytes) {
+    temp.resize(name_start + kMaxNameBytes - kSuffix.size());
+  }
+  return temp.append(kSuffix);
 }
 
 }  // namespace
@@ -43,7 +59,7 @@ Result<std::string> ReadFileBytes(const std::string& path) {
 }
 
 Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = TemporaryPathFor(path);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return Status::Error(SystemError("open", path));
   ::fchmod(fd, 0644);
