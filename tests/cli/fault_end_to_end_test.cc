@@ -1,0 +1,142 @@
+// Faults that only the real binary meets in full: a disk that fills up while the PDF is written,
+// and an output folder that cannot be written even by root. Each is made inside a private mount
+// namespace (a small tmpfs, a read-only bind mount) that vanishes with the run; where such
+// namespaces are not permitted the tests are skipped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fault_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using fault_testing::FolderEntries;
+using fault_testing::kEarlierPdf;
+using fault_testing::ReadText;
+using testing_support::TempDir;
+using Names = std::vector<std::string>;
+
+const std::string kBinary = GR_BINARY_DIR "/generate_report";
+const std::string kExamples = GR_SOURCE_DIR "/examples";
+
+// Exit status of a script whose mount was refused: the environment cannot express the fault.
+constexpr int kMountRefused = 77;
+
+struct Finished {
+  int status = -1;  // The exit status, or -1 when the process did not exit normally.
+  std::string out;
+  std::string err;
+};
+
+class FaultEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("unshare -m --propagation private true 2>/dev/null") != 0) {
+      GTEST_SKIP() << "private mount namespaces are not permitted here";
+    }
+  }
+
+  // Runs the shell `script` in a private mount namespace with "$1" the output folder and the rest
+  // of its arguments the generate_report command line; its outputs are captured.
+  Finished RunInNamespace(const std::string& script, const std::vector<std::string>& command) {
+    std::vector<std::string> argv = {"/usr/bin/unshare", "-m", "--propagation", "private",
+                                     "/bin/sh", "-c", script, "sh", Folder(), kBinary};
+    argv.insert(argv.end(), command.begin(), command.end());
+    const std::string out_path = temp_.File("stdout.txt");
+    const std::string err_path = temp_.File("stderr.txt");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int in = ::open("/dev/null", O_RDONLY);
+      int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0) ::_exit(127);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      std::vector<char*> args;
+      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+    Finished finished;
+    int wait_status = 0;
+    if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
+      finished.status = WEXITSTATUS(wait_status);
+    }
+    finished.out = ReadText(out_path);
+    finished.err = ReadText(err_path);
+    return finished;
+  }
+
+  // A PC-mode fit log of the examples into Folder()/r1.pdf.
+  std::vector<std::string> FitLogInto() const {
+    return {kExamples + "/fit_test_log.csv", Folder() + "/r1", "-fl", "-pc",
+            "Logo=" + kExamples + "/logo.png"};
+  }
+
+  std::string Folder() const { return temp_.File("out"); }
+
+  static void ExpectFailedSave(const Finished& run, const std::string& message_pattern) {
+    EXPECT_EQ(run.status, 255) << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )"
+                                                     "Cannot save PDF: " +
+                                                     message_pattern + "\n")))
+        << run.err;
+    EXPECT_EQ(run.out.find("Finished"), std::string::npos) << run.out;
+  }
+
+  TempDir temp_;
+};
+
+TEST_F(FaultEndToEndTest, ADiskThatFillsUpDuringTheSaveKeepsTheEarlierPdf) {
+  // The tmpfs holds two pages of 4 KiB: one for the earlier PDF, one for the start of the new one
+  // (the logo alone is larger). Its content vanishes with the namespace, so the script reports what
+  // the folder held after the run into the test's own folder.
+  const std::string earlier = temp_.Write("earlier.pdf", kEarlierPdf);
+  const std::string script = "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit " +
+                             std::to_string(kMountRefused) + "\ncp '" + earlier +
+                             "' \"$1/r1.pdf\"\n"
+                             "dir=$1; shift\n"
+                             "\"$@\"; status=$?\n"
+                             "ls -A \"$dir\" > '" + temp_.File("entries") + "'\n"
+                             "cp \"$dir/r1.pdf\" '" + temp_.File("kept.pdf") + "'\n"
+                             "exit $status\n";
+  std::filesystem::create_directories(Folder());
+  Finished run = RunInNamespace(script, FitLogInto());
+  if (run.status == kMountRefused) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  ExpectFailedSave(run, "write .*/out/r1\\.pdf: No space left on device");
+  EXPECT_EQ(ReadText(temp_.File("entries")), "r1.pdf\n");
+  EXPECT_EQ(ReadText(temp_.File("kept.pdf")), kEarlierPdf);
+}
+
+TEST_F(FaultEndToEndTest, AReadOnlyOutputFolderKeepsTheEarlierPdf) {
+  temp_.Write("out/r1.pdf", kEarlierPdf);
+  const std::string script = "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit " +
+                             std::to_string(kMountRefused) + "\nshift\nexec \"$@\"\n";
+  Finished run = RunInNamespace(script, FitLogInto());
+  if (run.status == kMountRefused) GTEST_SKIP() << "bind mounts are not permitted here";
+  ExpectFailedSave(run, "open .*/out/r1\\.pdf: Read-only file system");
+  EXPECT_EQ(ReadText(Folder() + "/r1.pdf"), kEarlierPdf);
+  EXPECT_EQ(FolderEntries(Folder()), Names{"r1.pdf"});
+}
+
+// The same runs with room to write save the PDF, so the faults above are what made them fail.
+TEST_F(FaultEndToEndTest, WithRoomToWriteTheSameRunSaves) {
+  temp_.Write("out/r1.pdf", kEarlierPdf);
+  Finished run = RunInNamespace("shift\nexec \"$@\"\n", FitLogInto());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("Finished Fit Log\n")) << run.out;
+  fault_testing::ExpectSoundPdf(Folder() + "/r1.pdf");
+  EXPECT_EQ(FolderEntries(Folder()), Names{"r1.pdf"});
+}
+
+}  // namespace
