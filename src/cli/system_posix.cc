@@ -1,6 +1,7 @@
 // The machine seam on Linux and other POSIX systems.
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -41,16 +42,34 @@ int RedirectToNull(posix_spawn_file_actions_t* actions) {
   return posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO);
 }
 
+// Gives the child the default action for SIGPIPE, which this process ignores (see RealSystem).
+int RestoreBrokenPipeSignal(posix_spawnattr_t* attributes) {
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  int result = posix_spawnattr_setsigdefault(attributes, &defaults);
+  if (result != 0) return result;
+  return posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGDEF);
+}
+
 // Starts `program` and returns its process id, or the errno value of the failed start.
 int Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid) {
   posix_spawn_file_actions_t actions;
   int result = posix_spawn_file_actions_init(&actions);
   if (result != 0) return result;
+  posix_spawnattr_t attributes;
+  result = posix_spawnattr_init(&attributes);
+  if (result != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+  }
   result = RedirectToNull(&actions);
+  if (result == 0) result = RestoreBrokenPipeSignal(&attributes);
   if (result == 0) {
     std::vector<char*> argv = ArgumentVector(program, args);
-    result = posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    result = posix_spawn(pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return result;
 }
@@ -84,7 +103,9 @@ base::Status MakeOneFolder(const std::string& path) {
 
 class RealSystem : public System {
  public:
-  explicit RealSystem(std::string root) : root_(std::move(root)) {}
+  // A console reader that goes away (a closed pipe) must not end the run before the save and the
+  // notice: with SIGPIPE ignored, console writes fail quietly and the run goes on.
+  explicit RealSystem(std::string root) : root_(std::move(root)) { ::signal(SIGPIPE, SIG_IGN); }
 
   std::string Root() const override { return root_; }
 

@@ -3,6 +3,7 @@
 // namespace (a small tmpfs, a read-only bind mount) that vanishes with the run; where such
 // namespaces are not permitted the tests are skipped.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,31 @@ TEST_F(FaultEndToEndTest, WithRoomToWriteTheSameRunSaves) {
   EXPECT_TRUE(run.out.ends_with("Finished Fit Log\n")) << run.out;
   fault_testing::ExpectSoundPdf(Folder() + "/r1.pdf");
   EXPECT_EQ(FolderEntries(Folder()), Names{"r1.pdf"});
+}
+
+// A console reader that has gone away (its end of the pipe closed) must not end the run: the
+// messages are lost, the PDF is saved and the exit status is that of the run.
+TEST(ConsoleFaultTest, AClosedConsolePipeDoesNotEndTheRun) {
+  TempDir temp;
+  int console[2];
+  ASSERT_EQ(::pipe(console), 0);
+  ::close(console[0]);
+  const std::string output = temp.File("r1");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(console[1], 1);
+    ::dup2(console[1], 2);
+    ::signal(SIGPIPE, SIG_DFL);  // As a shell starts it, whatever the test runner does.
+    ::execl(kBinary.c_str(), kBinary.c_str(), (kExamples + "/fit_test_log.csv").c_str(),
+            output.c_str(), "-fl", "-pc", ("Logo=" + kExamples + "/logo.png").c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(console[1]);
+  int wait_status = 0;
+  ASSERT_EQ(::waitpid(pid, &wait_status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(wait_status)) << "ended by signal " << WTERMSIG(wait_status);
+  EXPECT_EQ(WEXITSTATUS(wait_status), 0);
+  fault_testing::ExpectSoundPdf(output + ".pdf");
 }
 
 }  // namespace

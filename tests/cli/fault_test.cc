@@ -469,6 +469,8 @@ TEST_F(FaultTest, ANoticeProgramThatFailsChangesNothingButOneLine) {
       {"failing", "#!/bin/sh\n" + record + "exit 3\n", 0755, "exit status 3", 1},
       {"killed by a signal", "#!/bin/sh\n" + record + "kill -KILL $$\n", 0755,
        "signal: killed by signal 9", 1},
+      {"killed by a broken pipe, whose signal this process ignores",
+       "#!/bin/sh\n" + record + "kill -PIPE $$\n", 0755, "signal: killed by signal 13", 1},
       {"writing to its outputs", "#!/bin/sh\n" + record + "echo out; echo err >&2; cat\n", 0755,
        "", 1},
   };
