@@ -56,7 +56,7 @@ std::string Escaped(const std::string& text) {
   return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
 }
 
-// A copy of `bytes` with the 32-bit big-endian `value` at `at`.
+// Puts the 32-bit big-endian `value` into `bytes` at `at`.
 void PutBigEndian32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
 }
@@ -93,7 +93,6 @@ std::string GifClaiming(uint16_t width, uint16_t height) {
   return gif;
 }
 
-// Each test gets a fresh root for the fixed folders; PC-mode outputs go to `out/` in it.
 // What one run printed and returned.
 struct Outcome {
   int status = 0;
@@ -101,6 +100,7 @@ struct Outcome {
   std::string err;
 };
 
+// Each test gets a fresh root for the fixed folders; PC-mode outputs go to `out/` in it.
 class FaultTest : public ::testing::Test {
  protected:
   FaultTest() : system_(temp_.path()) { std::filesystem::create_directories(OutFolder()); }
@@ -369,7 +369,8 @@ TEST_F(FaultTest, TestDataThatCannotBeUsedEndsTheRunWithStatusOne) {
 
 // Bytes that are no character in any encoding (Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D
 // undefined; lone UTF-8 continuation and lead bytes; NUL), PDF string delimiters and the page-count
-// marker: every report draws them and saves a sound PDF.
+// marker, in the test data, a signature and the letterhead: every report draws them and saves a
+// sound PDF.
 TEST_F(FaultTest, FieldsOfArbitraryBytesAreDrawnIntoASoundPdf) {
   const std::string bytes = std::string("\x81\x8D\x8F\x90\x9D ( ) \\ {nb} \xC3 \xA9 \xFF\xFE") +
                             std::string(1, '\0') + "%%EOF endstream";
@@ -388,6 +389,8 @@ TEST_F(FaultTest, FieldsOfArbitraryBytesAreDrawnIntoASoundPdf) {
       {"-ifr", row(8) + row(5) + row(4) + row(7)},
   };
   SetUpInstrument();
+  temp_.Write("reporting/config/report.cfg",
+              "Line1=" + bytes + "\nLine2=" + bytes + bytes + "\nLogo=" + kLogo + "\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
     temp_.Write("tmp/data", c.data);
@@ -513,7 +516,8 @@ TEST_F(FaultTest, ALineOfOneHundredMegabytesIsDrawn) {
   std::string data = kFitLog;
   data += "2024-04-02,08:30,Doe J.,3M 7502,OSHA CNP,Med,218,Whitaker Sam,";
   data.append(100'000'000, 'x');
-  temp_.Write("tmp/huge.csv", data + "\n");
+  data.push_back('\n');
+  temp_.Write("tmp/huge.csv", data);
   data.clear();
   data.shrink_to_fit();
   Outcome outcome = Run({"gr", "huge.csv", "h1", "-fl"});
