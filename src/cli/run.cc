@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -64,6 +65,8 @@ class Run {
       : args_(args), system_(system), out_(out), log_(system, out, err) {}
 
   int Execute();
+  // Execute, with memory running out turned into a failed run.
+  int ExecuteWithinMemory();
 
  private:
   reporting::Settings ReadSettings();
@@ -84,6 +87,8 @@ class Run {
   std::ostream& out_;
   Log log_;
   bool ispc_ = false;
+  bool saved_ = false;
+  bool notice_sent_ = false;
 };
 
 int Run::Execute() {
@@ -107,6 +112,19 @@ int Run::Execute() {
   if (!document) return kUnreadableData;
   if (CreatesPdfFolder(*kind, ispc_)) MakePdfFolder();
   return Save(*document, outputpath, *kind);
+}
+
+// Memory running out is the one failure that arrives as an exception, from whatever allocation
+// meets it. Unwinding has freed the records and the document by the time it is caught, so the run
+// can still say why it failed and tell the front end, instead of aborting and leaving it waiting.
+int Run::ExecuteWithinMemory() {
+  try {
+    return Execute();
+  } catch (const std::bad_alloc&) {
+    log_.Line("Cannot make PDF: out of memory");
+    if (saved_) return kSaved;
+    return notice_sent_ ? kFailed : Fail();
+  }
 }
 
 // Errors of this step are passed over: missing settings only leave the letterhead empty.
@@ -181,7 +199,10 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
 
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
-  if (!ispc_) sendFailed(system_, out_);
+  if (!ispc_) {
+    notice_sent_ = true;
+    sendFailed(system_, out_);
+  }
   return kFailed;
 }
 
@@ -196,7 +217,11 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
     log_.Line("Cannot save PDF: " + saved.message() + "\n");
     return Fail();
   }
-  if (!ispc_) sendComplete(system_, out_);
+  saved_ = true;
+  if (!ispc_) {
+    notice_sent_ = true;
+    sendComplete(system_, out_);
+  }
   out_ << FinishMessage(kind) << '\n';
   return kSaved;
 }
@@ -213,7 +238,7 @@ int RunGenerateReport(const std::vector<std::string>& args, System& system, std:
     return kFailed;
   }
   Run run(args, system, out, err);
-  int status = run.Execute();
+  int status = run.ExecuteWithinMemory();
   out.flush();
   return status;
 }

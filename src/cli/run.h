@@ -12,8 +12,8 @@ namespace cli {
 inline constexpr const char* kVersion = "2.1.13";
 
 // Runs generate_report with `args` (argument 0 first). Console lines go to `out`, log lines to
-// `err`. Returns the exit status: 0 saved, 1 unreadable test data, -1 usage, unknown switch or failed
-// save.
+// `err`. Returns the exit status: 0 saved, 1 unreadable test data, -1 usage, unknown switch, failed
+// save or memory running out.
 int RunGenerateReport(const std::vector<std::string>& args, System& system, std::ostream& out,
                       std::ostream& err);
 

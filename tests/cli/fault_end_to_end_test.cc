@@ -165,4 +165,31 @@ TEST(ConsoleFaultTest, AClosedConsolePipeDoesNotEndTheRun) {
   fault_testing::ExpectSoundPdf(output + ".pdf");
 }
 
+// Data that needs more memory than the process may have (every one of its 30 million commas is an
+// empty field of its own) ends the run with a message and status 255, not an abort. A sanitized
+// program reserves far more address space than any limit leaves, so this runs in plain builds only.
+TEST(MemoryFaultTest, DataNeedingMoreMemoryThanAllowedFailsClearly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitized program cannot run under an address space limit";
+#endif
+  TempDir temp;
+  const std::string data = temp.Write(
+      "commas.csv", "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n" +
+                        std::string(30'000'000, ',') + "\n");
+  temp.Write("out/r1.pdf", kEarlierPdf);
+  const std::string command = "ulimit -v 400000 && exec '" + kBinary + "' '" + data + "' '" +
+                              temp.File("out/r1") + "' -fl -pc 'Logo=" + kExamples +
+                              "/logo.png' >'" + temp.File("stdout.txt") + "' 2>'" +
+                              temp.File("stderr.txt") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  const std::string err = ReadText(temp.File("stderr.txt"));
+  EXPECT_TRUE(std::regex_match(
+      err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Cannot make PDF: out of memory\n)")))
+      << err;
+  EXPECT_EQ(ReadText(temp.File("out/r1.pdf")), kEarlierPdf);
+  EXPECT_EQ(FolderEntries(temp.File("out")), Names{"r1.pdf"});
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <new>
 #include <regex>
 #include <sstream>
 
@@ -507,6 +508,32 @@ TEST_F(FaultTest, ANoticeProgramThatFailsChangesNothingButOneLine) {
           << outcome.out;
       EXPECT_EQ(ReadText(temp_.File("runs")), c.runs ? "run\n" : "");
     }
+  }
+}
+
+// Memory running out arrives as an exception from whatever allocation meets it; here the machine
+// seam raises it once the report is drawn, just before the folder is made and the PDF saved.
+class MemoryExhaustingSystem : public FakeSystem {
+ public:
+  using FakeSystem::FakeSystem;
+  base::Status MakeFolders(const std::string&) override { throw std::bad_alloc(); }
+};
+
+TEST_F(FaultTest, RunningOutOfMemoryFailsTheRunClearlyWithOneFailureNotice) {
+  SetUpInstrument();
+  temp_.Write("reporting/PDF/r1.pdf", kEarlierPdf);
+  MemoryExhaustingSystem system(Root());
+  for (const std::string report : {"-fl", "-cs"}) {
+    SCOPED_TRACE(report);
+    system.calls.clear();
+    Outcome outcome = RunWith(system, {"gr", report == "-fl" ? "log.csv" : "cal.csv", "r1", report});
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_TRUE(MatchesLogLine(outcome.err, "Cannot make PDF: out of memory")) << outcome.err;
+    EXPECT_EQ(outcome.out.find("Finished"), std::string::npos);
+    ASSERT_EQ(system.calls.size(), 1u);
+    EXPECT_EQ(system.calls[0].args.back(), "pdf_fail");
+    EXPECT_EQ(ReadText(PdfFolder() + "/r1.pdf"), kEarlierPdf);
+    EXPECT_EQ(FolderEntries(PdfFolder()), Names{"r1.pdf"});
   }
 }
 
