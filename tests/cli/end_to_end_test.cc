@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::Finished;
 using testing_support::TempDir;
 
 const std::string kBinary = GR_BINARY_DIR "/generate_report";
@@ -30,40 +32,10 @@ std::string ReadText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-struct Finished {
-  int status = -1;  // The exit status, or -1 when the program did not exit normally.
-  std::string out;
-  std::string err;
-};
-
 // Runs `argv` in `cwd` with standard input on the null device and both outputs captured in `temp`.
 Finished RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
                     const TempDir& temp) {
-  const std::string out_path = temp.File("stdout.txt");
-  const std::string err_path = temp.File("stderr.txt");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  Finished finished;
-  int wait_status = 0;
-  if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
-    finished.status = WEXITSTATUS(wait_status);
-  }
-  finished.out = ReadText(out_path);
-  finished.err = ReadText(err_path);
-  return finished;
+  return testing_support::RunAndCapture(argv, temp.path(), cwd);
 }
 
 std::string FileStart(const std::string& path, size_t bytes) {

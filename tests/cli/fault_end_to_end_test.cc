@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fault_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using fault_testing::FolderEntries;
 using fault_testing::kEarlierPdf;
 using fault_testing::ReadText;
+using testing_support::Finished;
 using testing_support::TempDir;
 using Names = std::vector<std::string>;
 
@@ -30,12 +32,6 @@ const std::string kExamples = GR_SOURCE_DIR "/examples";
 
 // Exit status of a script whose mount was refused: the environment cannot express the fault.
 constexpr int kMountRefused = 77;
-
-struct Finished {
-  int status = -1;  // The exit status, or -1 when the process did not exit normally.
-  std::string out;
-  std::string err;
-};
 
 class FaultEndToEndTest : public ::testing::Test {
  protected:
@@ -51,31 +47,7 @@ class FaultEndToEndTest : public ::testing::Test {
     std::vector<std::string> argv = {"/usr/bin/unshare", "-m", "--propagation", "private",
                                      "/bin/sh", "-c", script, "sh", Folder(), kBinary};
     argv.insert(argv.end(), command.begin(), command.end());
-    const std::string out_path = temp_.File("stdout.txt");
-    const std::string err_path = temp_.File("stderr.txt");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      int in = ::open("/dev/null", O_RDONLY);
-      int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0) ::_exit(127);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<char*> args;
-      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      ::_exit(127);
-    }
-    Finished finished;
-    int wait_status = 0;
-    if (pid > 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
-      finished.status = WEXITSTATUS(wait_status);
-    }
-    finished.out = ReadText(out_path);
-    finished.err = ReadText(err_path);
-    return finished;
+    return testing_support::RunAndCapture(argv, temp_.path());
   }
 
   // A PC-mode fit log of the examples into Folder()/r1.pdf.

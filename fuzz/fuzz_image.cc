@@ -1,4 +1,5 @@
-// The jpeg decoder through the writer's image operation: an error or a sound PDF, never a crash.
+// One image decoder through the writer's image operation: an error or a sound PDF, never a crash.
+// Built once per picture type; FUZZ_IMAGE_SUFFIX (".png", ".jpeg", ".gif") picks the decoder.
 #include <cstdint>
 #include <string>
 
@@ -7,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::string path = fuzz::WriteScratchFile(bytes, ".jpeg");
+  std::string path = fuzz::WriteScratchFile(bytes, FUZZ_IMAGE_SUFFIX);
   pdf::Document doc(pdf::Orientation::kPortrait);
   doc.SetCreationTime(0);
   doc.AddPage();
