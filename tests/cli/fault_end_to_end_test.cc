@@ -50,9 +50,10 @@ class FaultEndToEndTest : public ::testing::Test {
     return testing_support::RunAndCapture(argv, temp_.path());
   }
 
-  // A PC-mode fit log of the examples into Folder()/r1.pdf.
-  std::vector<std::string> FitLogInto() const {
-    return {kExamples + "/fit_test_log.csv", Folder() + "/r1", "-fl", "-pc",
+  // A PC-mode fit report of the examples into Folder()/r1.pdf. (Unlike the list reports, it makes
+  // no "/reporting/PDF/" folder on the machine: the namespaces here isolate mounts, not folders.)
+  std::vector<std::string> FitReportInto() const {
+    return {kExamples + "/fit_report.csv", Folder() + "/r1", "-ifr", "-pc",
             "Logo=" + kExamples + "/logo.png"};
   }
 
@@ -84,7 +85,7 @@ TEST_F(FaultEndToEndTest, ADiskThatFillsUpDuringTheSaveKeepsTheEarlierPdf) {
                              "cp \"$dir/r1.pdf\" '" + temp_.File("kept.pdf") + "'\n"
                              "exit $status\n";
   std::filesystem::create_directories(Folder());
-  Finished run = RunInNamespace(script, FitLogInto());
+  Finished run = RunInNamespace(script, FitReportInto());
   if (run.status == kMountRefused) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   ExpectFailedSave(run, "write .*/out/r1\\.pdf: No space left on device");
   EXPECT_EQ(ReadText(temp_.File("entries")), "r1.pdf\n");
@@ -95,7 +96,7 @@ TEST_F(FaultEndToEndTest, AReadOnlyOutputFolderKeepsTheEarlierPdf) {
   temp_.Write("out/r1.pdf", kEarlierPdf);
   const std::string script = "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit " +
                              std::to_string(kMountRefused) + "\nshift\nexec \"$@\"\n";
-  Finished run = RunInNamespace(script, FitLogInto());
+  Finished run = RunInNamespace(script, FitReportInto());
   if (run.status == kMountRefused) GTEST_SKIP() << "bind mounts are not permitted here";
   ExpectFailedSave(run, "open .*/out/r1\\.pdf: Read-only file system");
   EXPECT_EQ(ReadText(Folder() + "/r1.pdf"), kEarlierPdf);
@@ -105,9 +106,9 @@ TEST_F(FaultEndToEndTest, AReadOnlyOutputFolderKeepsTheEarlierPdf) {
 // The same runs with room to write save the PDF, so the faults above are what made them fail.
 TEST_F(FaultEndToEndTest, WithRoomToWriteTheSameRunSaves) {
   temp_.Write("out/r1.pdf", kEarlierPdf);
-  Finished run = RunInNamespace("shift\nexec \"$@\"\n", FitLogInto());
+  Finished run = RunInNamespace("shift\nexec \"$@\"\n", FitReportInto());
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.ends_with("Finished Fit Log\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("Finished Individual Fit Report\n")) << run.out;
   fault_testing::ExpectSoundPdf(Folder() + "/r1.pdf");
   EXPECT_EQ(FolderEntries(Folder()), Names{"r1.pdf"});
 }
@@ -125,8 +126,8 @@ TEST(ConsoleFaultTest, AClosedConsolePipeDoesNotEndTheRun) {
     ::dup2(console[1], 1);
     ::dup2(console[1], 2);
     ::signal(SIGPIPE, SIG_DFL);  // As a shell starts it, whatever the test runner does.
-    ::execl(kBinary.c_str(), kBinary.c_str(), (kExamples + "/fit_test_log.csv").c_str(),
-            output.c_str(), "-fl", "-pc", ("Logo=" + kExamples + "/logo.png").c_str(), nullptr);
+    ::execl(kBinary.c_str(), kBinary.c_str(), (kExamples + "/fit_report.csv").c_str(),
+            output.c_str(), "-ifr", "-pc", ("Logo=" + kExamples + "/logo.png").c_str(), nullptr);
     ::_exit(127);
   }
   ::close(console[1]);
