@@ -181,8 +181,10 @@ Produced RunCase(const std::vector<std::string>& args,
   produced.console = "status " + std::to_string(status) + "\n--- out\n" + out.str() +
                      "--- err\n" + err.str();
   produced.pdf = BlankDates(ReadFile(pdf_path));
-  // The temporary folder's name differs from run to run.
+  // The temporary folder's name differs from run to run, and the source folder from checkout to
+  // checkout.
   produced.console = std::regex_replace(produced.console, std::regex(dir.path()), "<tmp>");
+  produced.console = std::regex_replace(produced.console, std::regex(kSource), "<src>");
   return produced;
 }
 
