@@ -45,33 +45,44 @@ base::Result<Sources> InlineSources(const std::string& block, bool ispc) {
                                (ispc ? "PC mode" : "embedded mode") + " needs " +
                                std::to_string(needed));
   }
-  Sources sources;
-  sources.inputpath = RemoveAll(parts[0], kInlineDataMark);
+  std::string data = RemoveAll(parts[0], kInlineDataMark);
   if (ispc) {
     // The second part goes on unchanged: it carries the rest of the rows, separated by LF alone.
-    sources.inputpath += "\r\n" + parts[1];
-    sources.subsigpath = RemoveAll(parts[2], kInlineSigMark);
-    sources.opsigpath = RemoveAll(parts[3], kInlineSigMark);
-  } else {
-    // The one signature part serves as subject's and operator's signature alike.
-    sources.subsigpath = RemoveAll(parts[1], kInlineSigMark);
-    sources.opsigpath = sources.subsigpath;
+    data += "\r\n" + parts[1];
+    return Sources{DataSource(std::move(data)), DataSource(RemoveAll(parts[2], kInlineSigMark)),
+                   DataSource(RemoveAll(parts[3], kInlineSigMark))};
   }
-  return sources;
+  // The one signature part serves as subject's and operator's signature alike.
+  Source signature = DataSource(RemoveAll(parts[1], kInlineSigMark));
+  return Sources{DataSource(std::move(data)), signature, signature};
 }
 
 }  // namespace
+
+// The parts of an inline block go through the same test as any other argument: a part without a
+// comma (an empty signature part, say) names a file, which then usually cannot be read.
+Source DataSource(std::string text) {
+  bool is_inline = text.find(',') != std::string::npos;
+  return is_inline ? Source::Inline(std::move(text)) : Source::Path(std::move(text));
+}
+
+Source SettingsSource(std::string text) {
+  bool is_inline = text.find('=') != std::string::npos;
+  return is_inline ? Source::Inline(std::move(text)) : Source::Path(std::move(text));
+}
 
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
                                     const std::string& root) {
   if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, ispc);
   if (ispc) {
     // The desktop application keeps the signatures in folders beside the data's "\tmp\" folder.
-    return Sources{data_arg, ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"),
-                   ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\")};
+    return Sources{DataSource(data_arg),
+                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\")),
+                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\"))};
   }
-  return Sources{root + kDataFolder + data_arg, root + kSubjectSigFolder + data_arg,
-                 root + kOperatorSigFolder + data_arg};
+  return Sources{DataSource(root + kDataFolder + data_arg),
+                 DataSource(root + kSubjectSigFolder + data_arg),
+                 DataSource(root + kOperatorSigFolder + data_arg)};
 }
 
 std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root) {

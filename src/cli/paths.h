@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "base/status.h"
 
@@ -13,14 +14,35 @@ inline constexpr const char* kOperatorSigFolder = "/data/Operator_Sigs/";
 inline constexpr const char* kPdfFolder = "/reporting/PDF/";
 inline constexpr const char* kConfigFolder = "/reporting/config";
 inline constexpr const char* kConfigFile = "/report.cfg";
+inline constexpr const char* kInstrumentLogo = "/reporting/Logo.png";
 inline constexpr const char* kInlineDataMark = "fd:";
 inline constexpr const char* kInlineSigMark = "sig:";
 
-// The test data source and the two signature sources: each a path or inline text.
+// One input of a run: the text itself (an inline block from the command line) or the path of the
+// file that holds it. Run control reads a path through the System seam; the readers see text only.
+struct Source {
+  enum class Form { kInline, kPath };
+  Form form = Form::kPath;
+  std::string text;  // The inline text, or the path.
+
+  bool is_inline() const { return form == Form::kInline; }
+  bool operator==(const Source&) const = default;
+
+  static Source Inline(std::string text) { return Source{Form::kInline, std::move(text)}; }
+  static Source Path(std::string path) { return Source{Form::kPath, std::move(path)}; }
+};
+
+// A test data or signature source as the command line gives it: text that holds a comma anywhere is
+// the data itself, anything else a path (so a path that holds a comma is never opened).
+Source DataSource(std::string text);
+// A settings source: text that holds "=" anywhere is an inline block, anything else a path.
+Source SettingsSource(std::string text);
+
+// The test data source and the two signature sources.
 struct Sources {
-  std::string inputpath;
-  std::string subsigpath;
-  std::string opsigpath;
+  Source inputpath;
+  Source subsigpath;
+  Source opsigpath;
 };
 
 // Derives the sources from the data argument. An argument beginning with "fd:" is an inline block

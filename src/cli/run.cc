@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "cli/inputs.h"
 #include "cli/log.h"
 #include "cli/notice.h"
 #include "cli/paths.h"
@@ -14,6 +15,7 @@
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/signatures.h"
+#include "reporting/stime.h"
 
 namespace cli {
 namespace {
@@ -62,7 +64,7 @@ void PrintUsage(const std::vector<std::string>& args, std::ostream& out) {
 class Run {
  public:
   Run(const std::vector<std::string>& args, System& system, std::ostream& out, std::ostream& err)
-      : args_(args), system_(system), out_(out), log_(system, out, err) {}
+      : args_(args), system_(system), out_(out), log_(system, out, err), now_(system.Now()) {}
 
   int Execute();
   // Execute, with memory running out turned into a failed run.
@@ -71,6 +73,10 @@ class Run {
  private:
   reporting::Settings ReadSettings();
   reporting::Settings ReadUserFolderSettings();
+  SettingsRead ReadAndEchoSettings(const std::string& source);
+  std::optional<std::string> ReadTestData(const Sources& sources);
+  reporting::SigPoints ReadSignature(const Source& source);
+  reporting::Settings WithReportLogo(ReportKind kind, reporting::Settings settings) const;
   std::optional<pdf::Document> Render(ReportKind kind, const Sources& sources,
                                       const reporting::Settings& settings);
   std::optional<pdf::Document> RenderFitReport(const Sources& sources,
@@ -78,14 +84,14 @@ class Run {
   int Fail();
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
-  reporting::ReportContext Context() const {
-    return reporting::ReportContext{out_, system_.Now(), system_.Root()};
-  }
+  reporting::ReportContext Context() const { return reporting::ReportContext{now_}; }
 
   const std::vector<std::string>& args_;
   System& system_;
   std::ostream& out_;
   Log log_;
+  // The run's one clock reading: the "Generated" date line and the PDF's creation date.
+  const std::time_t now_;
   bool ispc_ = false;
   bool saved_ = false;
   bool notice_sent_ = false;
@@ -108,8 +114,10 @@ int Run::Execute() {
   std::optional<ReportKind> kind = ParseSwitch(args_[3]);
   if (!kind) return Fail();
 
-  std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
+  std::optional<pdf::Document> document =
+      Render(*kind, sources.value(), WithReportLogo(*kind, std::move(settings)));
   if (!document) return kUnreadableData;
+  document->SetCreationTime(now_);
   if (CreatesPdfFolder(*kind, ispc_)) MakePdfFolder();
   return Save(*document, outputpath, *kind);
 }
@@ -131,12 +139,19 @@ int Run::ExecuteWithinMemory() {
 reporting::Settings Run::ReadSettings() {
   if (ispc_ && args_.size() == 5) return ReadUserFolderSettings();
   if (ispc_) {
-    reporting::SettingsLines read = reporting::ReadSettingsFile(args_[5], out_);
+    SettingsRead read = ReadAndEchoSettings(args_[5]);
     return reporting::ParseSettings(read.lines, args_[5]);
   }
   std::string folder = system_.Root() + kConfigFolder;
-  reporting::SettingsLines read = reporting::ReadSettingsFile(folder + kConfigFile, out_);
+  SettingsRead read = ReadAndEchoSettings(folder + kConfigFile);
   return reporting::ParseSettings(read.lines, folder);
+}
+
+// The source is named on the console as it is read, the whole block when it is inline.
+SettingsRead Run::ReadAndEchoSettings(const std::string& source) {
+  SettingsRead read = ReadSettingsFile(source, system_);
+  out_ << read.echo << '\n';
+  return read;
 }
 
 // The desktop application keeps the settings under the user's Documents folder, written with
@@ -149,52 +164,77 @@ reporting::Settings Run::ReadUserFolderSettings() {
     return reporting::Settings{};
   }
   std::string folder = *home + "\\Documents\\Tarsel\\Quorvane\\Reports";
-  reporting::SettingsLines read =
-      reporting::ReadSettingsFile(folder + "\\config\\report.cfg", out_);
+  SettingsRead read = ReadAndEchoSettings(folder + "\\config\\report.cfg");
   if (read.lines.empty()) out_ << "Config File Empty or Missing\n";
   return reporting::ParseSettings(read.lines, folder);
 }
 
-// Reads the test data and draws the chosen report; no document when the data could not be read
-// (the fatal log line is then written).
+// The calibration summary on the instrument always shows the instrument's own logo, never the one
+// the settings name; every other report shows the settings' logo.
+reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings settings) const {
+  if (kind == ReportKind::kCalibration && !ispc_) settings.logo = system_.Root() + kInstrumentLogo;
+  return settings;
+}
+
+// The test data's text; none when it cannot be read (the fatal log line is then written).
+std::optional<std::string> Run::ReadTestData(const Sources& sources) {
+  base::Result<std::string> text = ReadSource(sources.inputpath, system_);
+  if (!text.ok()) {
+    log_.Line(text.error());
+    return std::nullopt;
+  }
+  return std::move(text).value();
+}
+
+// An unreadable signature only leaves its line without a drawing.
+reporting::SigPoints Run::ReadSignature(const Source& source) {
+  base::Result<std::string> text = ReadSource(source, system_);
+  if (!text.ok()) return {};
+  return reporting::ParseSignatures(reporting::ReadCSVSigFile(text.value()));
+}
+
+// Reads the test data and draws the chosen report; no document when the data could not be read or
+// used (the fatal log line is then written).
 std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources,
                                          const reporting::Settings& settings) {
   if (kind == ReportKind::kFitReport) return RenderFitReport(sources, settings);
+  std::optional<std::string> text = ReadTestData(sources);
+  if (!text) return std::nullopt;
   if (kind == ReportKind::kCalibration) {
-    base::Result<reporting::CalSummaryData> data =
-        reporting::ReadCalSummaryData(sources.inputpath);
+    base::Result<reporting::CalSummaryData> data = reporting::ReadCalSummaryData(*text);
     if (!data.ok()) {
       log_.Line(data.error());
       return std::nullopt;
     }
-    return reporting::GenerateCalibrationReport(data.value(), ispc_, settings, Context());
+    return reporting::GenerateCalibrationReport(data.value(), settings, Context());
   }
-  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(sources.inputpath);
+  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(*text);
   if (!data.ok()) {
     log_.Line(data.error());
     return std::nullopt;
   }
-  return reporting::GenerateFitSummaryReport(data.value(), ispc_, settings, Context());
+  return reporting::GenerateFitSummaryReport(data.value(), settings, Context());
 }
 
 std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
                                                   const reporting::Settings& settings) {
   out_ << "Fit Report Started\n";
+  base::Result<std::string> text = ReadSource(sources.inputpath, system_);
   base::Result<reporting::FitReportData> data =
-      reporting::ReadFitReportData(sources.inputpath, ispc_);
+      text.ok() ? reporting::ReadFitReportData(text.value(), ispc_)
+                : base::Result<reporting::FitReportData>(text.status());
   out_ << (data.ok() ? reporting::FormatRecordLine(data.value()) : std::string("<nil>")) << '\n';
   if (!data.ok()) {
     log_.Line(data.error());
     return std::nullopt;
   }
-  // An unreadable signature only leaves its line without a drawing.
-  base::Result<std::vector<std::string>> subject = reporting::ReadCSVSigFile(sources.subsigpath);
-  reporting::SigPoints subsig =
-      reporting::ParseSignatures(subject.ok() ? subject.value() : std::vector<std::string>{});
-  base::Result<std::vector<std::string>> op = reporting::ReadCSVSigFile(sources.opsigpath);
-  reporting::SigPoints opsig =
-      reporting::ParseSignatures(op.ok() ? op.value() : std::vector<std::string>{});
-  return reporting::GenerateFitReport(data.value(), subsig, opsig, ispc_, settings, Context());
+  reporting::SigPoints subsig = ReadSignature(sources.subsigpath);
+  reporting::SigPoints opsig = ReadSignature(sources.opsigpath);
+  // What was wrong with the test date shows before the report is drawn.
+  for (const std::string& message : reporting::ParseTestDate(data.value().Header).messages) {
+    out_ << message << '\n';
+  }
+  return reporting::GenerateFitReport(data.value(), subsig, opsig, settings);
 }
 
 // The notice for a refused run goes out on the instrument only.
@@ -230,7 +270,7 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
 
 int RunGenerateReport(const std::vector<std::string>& args, System& system, std::ostream& out,
                       std::ostream& err) {
-  out << "Version: " << kVersion << "\n\n";
+  out << "Version: " << build_info::kVersion << "\n\n";
   if (args.size() < 4 || args.size() > 6) {
     PrintUsage(args, out);
     // The mode is not known yet, so the failure notice is tried in PC mode too.

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "cli/system.h"
+#include "version.h"
 
 namespace cli {
 
-inline constexpr const char* kVersion = "2.1.13";
+// The version line names build_info::kVersion (version.h, generated from the project version).
 
 // Runs generate_report with `args` (argument 0 first). Console lines go to `out`, log lines to
 // `err`. Returns the exit status: 0 saved, 1 unreadable test data, -1 usage, unknown switch, failed

@@ -21,6 +21,9 @@ class System {
   virtual std::string Root() const = 0;
   // The current user's home (profile) folder, if one can be found.
   virtual std::optional<std::string> HomeFolder() const = 0;
+  // The whole file at `path` as bytes. The error names the operation, the path and the system's
+  // reason, e.g. "open /tmp/t1.csv: No such file or directory".
+  virtual base::Result<std::string> ReadFile(const std::string& path) = 0;
   // Creates `path` and any missing parents; an existing folder is fine.
   virtual base::Status MakeFolders(const std::string& path) = 0;
   // Runs `program` (absolute path, no search) with `args`, its standard streams on the null device,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "cli/system.h"
 
 extern char** environ;
@@ -42,7 +43,7 @@ int RedirectToNull(posix_spawn_file_actions_t* actions) {
   return posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO);
 }
 
-// Gives the child the default action for SIGPIPE, which this process ignores (see RealSystem).
+// Gives the child the default action for SIGPIPE, which this process ignores (see main).
 int RestoreBrokenPipeSignal(posix_spawnattr_t* attributes) {
   sigset_t defaults;
   sigemptyset(&defaults);
@@ -103,9 +104,7 @@ base::Status MakeOneFolder(const std::string& path) {
 
 class RealSystem : public System {
  public:
-  // A console reader that goes away (a closed pipe) must not end the run before the save and the
-  // notice: with SIGPIPE ignored, console writes fail quietly and the run goes on.
-  explicit RealSystem(std::string root) : root_(std::move(root)) { ::signal(SIGPIPE, SIG_IGN); }
+  explicit RealSystem(std::string root) : root_(std::move(root)) {}
 
   std::string Root() const override { return root_; }
 
@@ -150,6 +149,10 @@ class RealSystem : public System {
       if (errno != EINTR) return "wait " + program + ": " + SystemReason(errno);
     }
     return DescribeEnd(wait_status);
+  }
+
+  base::Result<std::string> ReadFile(const std::string& path) override {
+    return base::ReadFileBytes(path);
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/windows_text.h"
+#include "base/file_io.h"
 #include "cli/system.h"
 
 namespace cli {
@@ -163,6 +164,10 @@ class RealSystem : public System {
     }
     CloseHandle(process.hProcess);
     return failure;
+  }
+
+  base::Result<std::string> ReadFile(const std::string& path) override {
+    return base::ReadFileBytes(path);
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

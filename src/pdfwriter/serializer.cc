@@ -6,6 +6,7 @@
 #include "pdfwriter/content_stream.h"
 #include "pdfwriter/flate.h"
 #include "pdfwriter/number_format.h"
+#include "version.h"
 
 namespace pdf {
 namespace {
@@ -135,7 +136,7 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
 void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
   const std::string date = PdfDate(input.creation_time);
   std::string& out = writer.Begin(kInfo);
-  out.append("<< /Producer (generate_report " GR_VERSION ") /CreationDate (").append(date);
+  out.append("<< /Producer (").append(build_info::kProducer).append(") /CreationDate (").append(date);
   out.append(") /ModDate (").append(date).append(") >>");
   writer.End();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/status.h"
 #include "pdfwriter/document.h"
@@ -18,11 +19,12 @@ struct CalSummaryData {
 
 inline constexpr size_t kCalColumns = 12;
 
-// Reads the table; refuses rows with fewer than 12 fields.
-base::Result<CalSummaryData> ReadCalSummaryData(const std::string& file);
+// Parses the test data `text`; refuses rows with fewer than 12 fields.
+base::Result<CalSummaryData> ReadCalSummaryData(std::string_view text);
 
 // Draws the letterhead, the heading and the paged 12-column table; returns the document unsaved.
-pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, bool ispc, Settings settings,
+// The logo is `settings.logo`, read as a PNG whatever its name says (run control chooses the file).
+pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings settings,
                                         const ReportContext& context);
 
 }  // namespace reporting

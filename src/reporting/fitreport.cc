@@ -50,8 +50,8 @@ std::string FormatRows(const Table& rows) {
 
 }  // namespace
 
-base::Result<FitReportData> ReadFitReportData(const std::string& file, bool ispc) {
-  base::Result<Table> read = ReadCSVFile(file);
+base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) {
+  base::Result<Table> read = ReadCSVFile(text);
   if (!read.ok()) return read.status();
   Table table = std::move(read).value();
   if (table.size() < MinimumRows(ispc)) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/status.h"
 #include "pdfwriter/document.h"
-#include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/signatures.h"
 #include "reporting/table.h"
@@ -28,16 +28,17 @@ inline constexpr size_t kMaskFields = 5;
 inline constexpr size_t kBottomFields = 7;
 inline constexpr size_t kStepFields = 4;
 
-// Reads the table and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and n-1 (PPE),
+// Parses the test data `text` and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and n-1 (PPE),
 // embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for the report.
-base::Result<FitReportData> ReadFitReportData(const std::string& file, bool ispc);
+base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc);
 
 // The record in its diagnostic form: "&{[h1 h2] [m1] [b1] [[d1 d2] [d3]] []}".
 std::string FormatRecordLine(const FitReportData& record);
 
-// Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved.
+// Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved. The
+// date line and the card show the test date (ParseTestDate), not the moment of the run; whatever was
+// wrong with that date is for the caller to print, from ParseTestDate's messages.
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, bool ispc, Settings settings,
-                                const ReportContext& context);
+                                const SigPoints& opsig, Settings settings);
 
 }  // namespace reporting

@@ -366,10 +366,8 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
 }  // namespace
 
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, bool /*ispc*/, Settings settings,
-                                const ReportContext& context) {
-  // The date is read, and any problem with it printed, before the document exists.
-  const STime now = ParseTestDate(frData.Header, context.out);
+                                const SigPoints& opsig, Settings settings) {
+  const STime now = ParseTestDate(frData.Header).date;
   const Names names = namesOf(frData);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);

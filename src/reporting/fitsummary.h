@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/status.h"
 #include "pdfwriter/document.h"
@@ -18,11 +19,11 @@ struct FitSummaryData {
 
 inline constexpr size_t kFitLogColumns = 9;
 
-// Reads the table; refuses rows with fewer than 9 fields.
-base::Result<FitSummaryData> ReadFitSummaryData(const std::string& file);
+// Parses the test data `text`; refuses rows with fewer than 9 fields.
+base::Result<FitSummaryData> ReadFitSummaryData(std::string_view text);
 
 // Draws the letterhead and the paged 9-column table; returns the document unsaved.
-pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, bool ispc, Settings settings,
+pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings settings,
                                        const ReportContext& context);
 
 }  // namespace reporting

@@ -1,16 +1,12 @@
-// What a renderer takes from outside the document: where it prints, the clock, the fixed folders.
+// What a renderer takes from outside the document and its records: the moment of the run.
 #pragma once
 
 #include <ctime>
-#include <ostream>
-#include <string>
 
 namespace reporting {
 
 struct ReportContext {
-  std::ostream& out;            // Console lines the renderers print themselves.
-  std::time_t now;              // The moment the report is drawn ("Generated ..." date line).
-  std::string fixed_root;       // Prefix of the instrument's fixed folders; empty on the device.
+  std::time_t now;  // The run's clock reading ("Generated ..." date line).
 };
 
 }  // namespace reporting

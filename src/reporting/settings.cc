@@ -1,10 +1,7 @@
 #include "reporting/settings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace reporting {
 namespace {
@@ -23,21 +20,11 @@ std::vector<std::string> SplitAtCrLf(std::string_view block) {
   }
 }
 
-// Closes the file on every way out of the reader.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string SystemError(const char* op, const std::string& path) {
-  return std::string(op) + " " + path + ": " + std::strerror(errno);
-}
-
-// Collects lines from the chunks of a file. A line longer than the limit stops the collection
-// without ever holding more than the limit, so a huge file without line ends costs little memory.
+// Collects the lines of a file's content. A line longer than the limit stops the collection without
+// ever copying more than the limit, so a huge content without line ends costs no further memory.
 class LineCollector {
  public:
-  // Takes a chunk; false once a line has gone over the limit.
+  // Takes the next piece of content; false once a line has gone over the limit.
   bool Add(std::string_view chunk) {
     while (!chunk.empty()) {
       size_t lf = chunk.find('\n');
@@ -71,28 +58,6 @@ class LineCollector {
   std::string current_;
 };
 
-SettingsLines ReadLinesFromFile(const std::string& path) {
-  errno = 0;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {{}, base::Status::Error(SystemError("open", path))};
-  LineCollector collector;
-  char buffer[1 << 16];
-  for (;;) {
-    size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (!collector.Add(std::string_view(buffer, n))) {
-      std::string message = "read " + path + ": line " + std::to_string(collector.line_number()) +
-                            " is longer than " + std::to_string(kMaxSettingsLine) + " bytes";
-      return {std::move(collector.lines()), base::Status::Error(message)};
-    }
-    if (n < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) {
-    return {std::move(collector.lines()), base::Status::Error(SystemError("read", path))};
-  }
-  collector.Finish();
-  return {std::move(collector.lines()), base::Status::Ok()};
-}
-
 // The key is looked for only before the first "=", so a value that happens to hold a key text
 // (a logo path through a folder named Line1) does not redirect the line.
 std::string* FieldForKey(std::string_view key, Settings& settings) {
@@ -105,10 +70,17 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
 
 }  // namespace
 
-SettingsLines ReadSettingsFile(const std::string& path, std::ostream& out) {
-  out << path << '\n';
-  if (path.find('=') != std::string::npos) return {SplitAtCrLf(path), base::Status::Ok()};
-  return ReadLinesFromFile(path);
+std::vector<std::string> SettingsBlockLines(std::string_view block) { return SplitAtCrLf(block); }
+
+SettingsLines SettingsFileLines(std::string_view content, const std::string& path) {
+  LineCollector collector;
+  if (!collector.Add(content)) {
+    std::string message = "read " + path + ": line " + std::to_string(collector.line_number()) +
+                          " is longer than " + std::to_string(kMaxSettingsLine) + " bytes";
+    return {std::move(collector.lines()), base::Status::Error(message)};
+  }
+  collector.Finish();
+  return {std::move(collector.lines()), base::Status::Ok()};
 }
 
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc) {

@@ -1,8 +1,8 @@
 // Letterhead settings: three text lines and a logo path, from "key=value" lines.
 #pragma once
 
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -27,9 +27,13 @@ struct SettingsLines {
 // Longest settings line accepted before its LF.
 inline constexpr size_t kMaxSettingsLine = 65535;
 
-// Prints `path` on `out`, then reads it: text holding "=" is an inline block split at CR LF; anything
-// else is a file read line by line (LF or CR LF ends, lines up to kMaxSettingsLine bytes).
-SettingsLines ReadSettingsFile(const std::string& path, std::ostream& out);
+// The lines of an inline settings block: split at every CR LF pair (a lone LF does not split).
+std::vector<std::string> SettingsBlockLines(std::string_view block);
+
+// The lines of a settings file's `content`: LF or CR LF ends, a last line without LF counts, lines of
+// up to kMaxSettingsLine bytes. At the first longer line it stops with the lines before it and an
+// error naming `path` and the line.
+SettingsLines SettingsFileLines(std::string_view content, const std::string& path);
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
 // "Line3", "Logo", first match wins), the value is the text between the first and second "=", the last

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "base/file_io.h"
-
 namespace reporting {
 namespace {
 
@@ -55,12 +53,7 @@ SigPoint ParsePoint(std::string_view line) {
 
 }  // namespace
 
-base::Result<std::vector<std::string>> ReadCSVSigFile(const std::string& file) {
-  if (file.find(',') != std::string::npos) return SplitLines(file);
-  base::Result<std::string> bytes = base::ReadFileBytes(file);
-  if (!bytes.ok()) return bytes.status();
-  return SplitLines(bytes.value());
-}
+std::vector<std::string> ReadCSVSigFile(std::string_view text) { return SplitLines(text); }
 
 SigPoints ParseSignatures(const std::vector<std::string>& lines) {
   SigPoints points;

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "base/status.h"
 
 namespace reporting {
 
@@ -16,9 +15,9 @@ struct SigPoint {
 };
 using SigPoints = std::vector<SigPoint>;
 
-// Reads a signature text (inline when it holds a comma, otherwise a file path) and splits it at
-// every LF; a CR before an LF or at the very end belongs to the line end and is dropped.
-base::Result<std::vector<std::string>> ReadCSVSigFile(const std::string& file);
+// Splits a signature text (an inline block or a file's content, as run control read it) at every
+// LF; a CR before an LF or at the very end belongs to the line end and is dropped.
+std::vector<std::string> ReadCSVSigFile(std::string_view text);
 
 // One point per line. A line without a comma, or whose x or y is zero or does not read in full as a
 // finite plain decimal number, is a pen-up point.

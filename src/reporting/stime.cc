@@ -116,11 +116,12 @@ std::string STime::Problem() const {
   return Unshowable(seconds_, "the date");
 }
 
-STime ParseTestDate(const Row& header, std::ostream& out) {
+TestDate ParseTestDate(const Row& header) {
+  TestDate parsed;
   base::Result<std::string> field = GetAt(header, 7);
   if (!field.ok()) {
-    out << field.error() << '\n';
-    return STime();
+    parsed.messages.push_back(field.error());
+    return parsed;
   }
   int64_t seconds = 0;
   base::Result<int64_t> number = ReadDecimalInteger(field.value());
@@ -128,14 +129,15 @@ STime ParseTestDate(const Row& header, std::ostream& out) {
     seconds = number.value();
   } else {
     // A date that does not read is still a date: the report shows the start of the epoch.
-    out << number.error() << '\n';
+    parsed.messages.push_back(number.error());
   }
   std::string problem = Unshowable(seconds, "the test date " + field.value());
   if (!problem.empty()) {
-    out << problem << '\n';
-    return STime();
+    parsed.messages.push_back(problem);
+    return parsed;
   }
-  return STime::FromUnixSeconds(seconds);
+  parsed.date = STime::FromUnixSeconds(seconds);
+  return parsed;
 }
 
 }  // namespace reporting

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
+#include <vector>
 
 #include "reporting/table.h"
 
@@ -33,10 +33,16 @@ class STime {
   bool valid_ = false;
 };
 
-// The test date of a fit report from field 7 of its header row. A missing field prints the GetAt
-// error on `out` and gives an invalid STime; a field that does not read as a signed 64-bit decimal
-// integer prints one line naming the text and the reason and gives the instant 0. A date whose year
-// cannot be shown in four digits prints why and gives an invalid STime.
-STime ParseTestDate(const Row& header, std::ostream& out);
+// The test date and the console lines that tell what was wrong with it (none for a good date).
+struct TestDate {
+  STime date;
+  std::vector<std::string> messages;
+};
+
+// The test date of a fit report from field 7 of its header row. A missing field gives the GetAt
+// error as a message and an invalid STime; a field that does not read as a signed 64-bit decimal
+// integer gives one message naming the text and the reason and the instant 0. A date whose year
+// cannot be shown in four digits gives why and an invalid STime.
+TestDate ParseTestDate(const Row& header);
 
 }  // namespace reporting

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "base/file_io.h"
-
 namespace reporting {
 namespace {
 
@@ -67,11 +65,8 @@ std::string Plural(size_t count, const char* noun) {
 
 }  // namespace
 
-base::Result<Table> ReadCSVFile(const std::string& file) {
-  if (file.find(',') != std::string::npos) return ParseTable(WithoutCarriageReturns(file));
-  base::Result<std::string> bytes = base::ReadFileBytes(file);
-  if (!bytes.ok()) return bytes.status();
-  return ParseTable(WithoutCarriageReturns(bytes.value()));
+base::Result<Table> ReadCSVFile(std::string_view text) {
+  return ParseTable(WithoutCarriageReturns(text));
 }
 
 base::Result<std::string> GetAt(const Row& row, size_t i) {

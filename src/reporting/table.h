@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -13,10 +14,10 @@ using Row = std::vector<std::string>;
 // The rows in the order of their lines; rows may differ in length.
 using Table = std::vector<Row>;
 
-// Reads `file`: text holding a comma is the data itself (an inline block), anything else is a path
-// read whole. CR bytes are removed, blank lines skipped, "ppe:" lines cut to their item list, and each
-// line split at every comma. Fails only when the file cannot be read.
-base::Result<Table> ReadCSVFile(const std::string& file);
+// Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes
+// are removed, blank lines skipped, "ppe:" lines cut to their item list, and each line split at every
+// comma. Text never fails to parse; the result type leaves room for checks of the text itself.
+base::Result<Table> ReadCSVFile(std::string_view text);
 
 // Field `i` of `row`, or an error "index out of range [i] with length n".
 base::Result<std::string> GetAt(const Row& row, size_t i);

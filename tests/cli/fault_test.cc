@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "cli/run.h"
-#include "fake_system.h"
+#include "support/fake_system.h"
 #include "fault_support.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "fake_system.h"
+#include "support/fake_system.h"
 
 namespace cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "fake_system.h"
+#include "support/fake_system.h"
 #include "support/temp_dir.h"
 
 namespace cli {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cli/log.h"
-#include "fake_system.h"
+#include "support/fake_system.h"
 #include "support/temp_dir.h"
 
 namespace cli {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../cli/fake_system.h"
+#include "support/fake_system.h"
 #include "cli/run.h"
 #include "support/temp_dir.h"
 

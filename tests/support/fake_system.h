@@ -1,5 +1,6 @@
 // A System for run-control tests: fixed folders under a temporary root, a chosen home folder and
-// clock, real folder creation (or a chosen failure), and a record of the programs it was asked to run.
+// clock, real file reading and folder creation (or a chosen failure), and a record of the files it
+// read and the programs it was asked to run.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,11 @@ class FakeSystem : public cli::System {
     if (folder_error) return base::Status::Error(*folder_error);
     return real_->MakeFolders(path);
   }
+  base::Result<std::string> ReadFile(const std::string& path) override {
+    files_read.push_back(path);
+    if (read_error) return base::Status::Error(*read_error);
+    return real_->ReadFile(path);
+  }
   std::string RunProgram(const std::string& program,
                          const std::vector<std::string>& args) override {
     calls.push_back({program, args});
@@ -37,12 +43,14 @@ class FakeSystem : public cli::System {
   // What the tests set.
   std::optional<std::string> home;
   std::optional<std::string> folder_error;  // MakeFolders fails with this text when set.
+  std::optional<std::string> read_error;    // ReadFile fails with this text when set.
   std::string program_result;               // What RunProgram reports ("" for status 0).
   std::time_t now = 1717430400;
 
   // What the tests read.
   std::vector<ProgramCall> calls;
   std::vector<std::string> folders_made;
+  std::vector<std::string> files_read;
 
  private:
   std::string root_;

@@ -1,0 +1,63 @@
+#include "reporting/list_table.h"
+
+#include <utility>
+
+namespace reporting::list_table {
+namespace {
+
+void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
+             const Row& row) {
+  for (size_t c = 0; c < columns.size(); ++c) {
+    doc.MoveTo(columns[c], top);
+    doc.Write(height, field(row, c));
+  }
+}
+
+}  // namespace
+
+base::Result<Table> ReadListTable(std::string_view text, size_t columns) {
+  base::Result<Table> table = ReadCSVFile(text);
+  if (!table.ok()) return table.status();
+  for (size_t i = 0; i < table.value().size(); ++i) {
+    base::Status shape = RequireFields(table.value()[i], i + 1, columns);
+    if (!shape.ok()) return shape;
+  }
+  return table;
+}
+
+std::string_view field(const Row& row, size_t c) {
+  return c < row.size() ? std::string_view(row[c]) : std::string_view();
+}
+
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data) {
+  const double fontHeight = doc.FontSize();
+  const double usableheight = doc.PageSize().height - kBottomReserve;
+  double orig = colTop + layout.header_pitch;
+  double ctr = 0;
+  bool paged = true;
+
+  for (size_t r = 1; r < data.size(); ++r) {
+    if (paged) {
+      drawRow(doc, layout.columns, colTop, fontHeight, layout.header);
+      colTop += layout.header_pitch;
+    }
+    drawRow(doc, layout.columns, colTop, fontHeight, data[r]);
+    colTop += kRowPitch;
+    ctr += 1;
+    paged = false;
+
+    // A row ending exactly on a page still opens the next one; readers of these documents see a
+    // trailing page holding only its footer (and, in the calibration summary, a flat box).
+    if (colTop > usableheight) {
+      if (layout.page_done) layout.page_done(doc, orig, ctr);
+      doc.AddPage();
+      paged = true;
+      colTop = kNextPageHeaderTop;
+      orig = kNextPageHeaderTop + layout.header_pitch;
+      ctr = 0;
+    }
+  }
+  if (layout.page_done) layout.page_done(doc, orig, ctr);
+}
+
+}  // namespace reporting::list_table

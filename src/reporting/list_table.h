@@ -1,0 +1,45 @@
+// What the two list reports (calibration summary, fit test log) share: the reader's row checks, the
+// page constants and the paging loop that repeats the header row at the top of every page.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "pdfwriter/document.h"
+#include "reporting/table.h"
+
+namespace reporting::list_table {
+
+inline constexpr double kRowPitch = 15;
+inline constexpr double kBottomReserve = 80;     // Rows stop this far above the page's bottom edge.
+inline constexpr double kNextPageHeaderTop = 40;  // Where the header row stands after a page break.
+inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the page's right edge.
+
+// Parses the test data `text` into a table whose every row, the header row included, holds at least
+// `columns` fields.
+base::Result<Table> ReadListTable(std::string_view text, size_t columns);
+
+// Field `c` of `row`, or an empty text past its end (the reader refuses short rows; a table built
+// elsewhere must still never be read past a row's end).
+std::string_view field(const Row& row, size_t c);
+
+// How one list report lays out its table.
+struct Layout {
+  std::vector<double> columns;        // Left edges; one cell per column and row.
+  Row header;                         // The header row's texts, as drawn.
+  double header_pitch = kRowPitch;    // The header row's height; data rows take kRowPitch.
+  // Called when a page's rows are done, with the y of its first data row and its data row count:
+  // before a page break, and once after the last row (also when the page holds no rows).
+  std::function<void(pdf::Document&, double first_row, double count)> page_done;
+};
+
+// Draws the data rows 1 to the last of `data` from `colTop` down in the current font, the header
+// row above the first row of every page. A page is closed once a row ends below the page height less
+// kBottomReserve, also after the last row; the next page starts at kNextPageHeaderTop. Fields past
+// the last column are not printed; a long field runs on over its right neighbours.
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data);
+
+}  // namespace reporting::list_table
