@@ -85,6 +85,11 @@ base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
                  DataSource(root + kOperatorSigFolder + data_arg)};
 }
 
+std::string CalibrationLogoPath(const std::string& settings_logo, bool ispc,
+                                const std::string& root) {
+  return ispc ? settings_logo : root + kInstrumentLogo;
+}
+
 std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root) {
   if (!ispc) return root + kPdfFolder + output_arg + ".pdf";
   return EndsWith(output_arg, ".pdf") ? output_arg : output_arg + ".pdf";

@@ -51,6 +51,11 @@ struct Sources {
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
                                     const std::string& root);
 
+// The logo of the calibration summary: on the instrument always its own fixed logo under `root`,
+// never the one the settings name; in PC mode the settings' logo.
+std::string CalibrationLogoPath(const std::string& settings_logo, bool ispc,
+                                const std::string& root);
+
 // The PDF's path: in PC mode the argument with ".pdf" ensured (exact case), in embedded mode the
 // PDF folder under `root`, the argument and ".pdf" always appended.
 std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root);

@@ -169,10 +169,11 @@ reporting::Settings Run::ReadUserFolderSettings() {
   return reporting::ParseSettings(read.lines, folder);
 }
 
-// The calibration summary on the instrument always shows the instrument's own logo, never the one
-// the settings name; every other report shows the settings' logo.
+// Only the calibration summary's logo depends on the mode; the other reports show the settings' logo.
 reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings settings) const {
-  if (kind == ReportKind::kCalibration && !ispc_) settings.logo = system_.Root() + kInstrumentLogo;
+  if (kind == ReportKind::kCalibration) {
+    settings.logo = CalibrationLogoPath(settings.logo, ispc_, system_.Root());
+  }
   return settings;
 }
 

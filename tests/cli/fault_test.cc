@@ -17,6 +17,7 @@
 
 #include "cli/run.h"
 #include "support/fake_system.h"
+#include "support/run_harness.h"
 #include "fault_support.h"
 #include "support/temp_dir.h"
 
@@ -49,8 +50,7 @@ const std::string kFitReport =
 bool IsRoot() { return ::geteuid() == 0; }
 
 bool MatchesLogLine(const std::string& err, const std::string& message_pattern) {
-  return std::regex_match(
-      err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )" + message_pattern + "\n"));
+  return std::regex_match(err, std::regex(testing_support::LogLinePattern(message_pattern)));
 }
 
 std::string Escaped(const std::string& text) {
@@ -94,30 +94,17 @@ std::string GifClaiming(uint16_t width, uint16_t height) {
   return gif;
 }
 
-// What one run printed and returned.
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing_support::RunOutcome;
 
-// Each test gets a fresh root for the fixed folders; PC-mode outputs go to `out/` in it.
-class FaultTest : public ::testing::Test {
+// PC-mode outputs go to `out/` in the test's root.
+class FaultTest : public testing_support::RunControlTest {
  protected:
-  FaultTest() : system_(temp_.path()) { std::filesystem::create_directories(OutFolder()); }
+  FaultTest() { std::filesystem::create_directories(OutFolder()); }
 
-  Outcome Run(const std::vector<std::string>& args) { return RunWith(system_, args); }
   static Outcome RunWith(System& system, const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome outcome;
-    outcome.status = RunGenerateReport(args, system, out, err);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
+    return testing_support::RunReport(system, args);
   }
 
-  std::string Root() const { return temp_.path(); }
   std::string OutFolder() const { return temp_.File("out"); }
   std::string PdfFolder() const { return Root() + "/reporting/PDF"; }
 
@@ -130,20 +117,11 @@ class FaultTest : public ::testing::Test {
     temp_.Write("tmp/cal.csv", kCalibration);
     temp_.Write("tmp/t1.csv", kFitReport);
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> events;
-    for (const cli_testing::ProgramCall& call : system_.calls) {
-      events.push_back(call.args.size() == 3 ? call.args[2] : "?");
-    }
-    return events;
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeEvents(system_); }
   // A PC-mode fit log from good data with the given settings into `output`.
   Outcome RunPcFitLog(const std::string& output, const std::string& settings = "Logo=" + kLogo) {
     return Run({"gr", temp_.Write("log.csv", kFitLog), output, "-fl", "-pc", settings});
   }
-
-  TempDir temp_;
-  FakeSystem system_;
 };
 
 // A failed save: status -1, the one log line, nothing finished.

@@ -45,10 +45,35 @@ TEST(DeriveSourcesTest, DerivesEverySourceInBothModes) {
     SCOPED_TRACE(c.name);
     base::Result<Sources> sources = DeriveSources(c.arg, c.ispc, "/R");
     ASSERT_TRUE(sources.ok()) << sources.error();
-    EXPECT_EQ(sources.value().inputpath, c.inputpath);
-    EXPECT_EQ(sources.value().subsigpath, c.subsigpath);
-    EXPECT_EQ(sources.value().opsigpath, c.opsigpath);
+    EXPECT_EQ(sources.value().inputpath.text, c.inputpath);
+    EXPECT_EQ(sources.value().subsigpath.text, c.subsigpath);
+    EXPECT_EQ(sources.value().opsigpath.text, c.opsigpath);
   }
+}
+
+TEST(DeriveSourcesTest, ACommaMakesASourceInlineWhereverItComesFrom) {
+  using Form = Source::Form;
+  struct Case {
+    std::string arg;
+    bool ispc;
+    Form data, subject, op;
+  };
+  const std::vector<Case> cases = {
+      {"t1.csv", false, Form::kPath, Form::kPath, Form::kPath},
+      {"a,b", false, Form::kInline, Form::kInline, Form::kInline},  // "/tmp/a,b" is text.
+      {"C:\\tmp\\t1.csv", true, Form::kPath, Form::kPath, Form::kPath},
+      {"fd:a,b\r\nsig:5,6", false, Form::kInline, Form::kInline, Form::kInline},
+      {"fd:a,b\r\nc\r\nsig:\r\nsig:1,2", true, Form::kInline, Form::kPath, Form::kInline},
+  };
+  for (const Case& c : cases) {
+    base::Result<Sources> sources = DeriveSources(c.arg, c.ispc, "/R");
+    ASSERT_TRUE(sources.ok()) << c.arg;
+    EXPECT_EQ(sources.value().inputpath.form, c.data) << c.arg;
+    EXPECT_EQ(sources.value().subsigpath.form, c.subject) << c.arg;
+    EXPECT_EQ(sources.value().opsigpath.form, c.op) << c.arg;
+  }
+  EXPECT_TRUE(SettingsSource("Line1=A").is_inline());
+  EXPECT_FALSE(SettingsSource("C:\\cfg,1\\report.cfg").is_inline());
 }
 
 TEST(DeriveSourcesTest, RefusesInlineBlocksWithTooFewParts) {

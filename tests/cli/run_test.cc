@@ -9,6 +9,7 @@
 
 #include "cli/log.h"
 #include "support/fake_system.h"
+#include "support/run_harness.h"
 #include "support/temp_dir.h"
 
 namespace cli {
@@ -45,32 +46,12 @@ const std::string kUsage =
     "-fl\t\t\t\tFit Log Report\n"
     "Generate PDF Report\n";
 
-std::string LogLinePattern(const std::string& message_pattern) {
-  return R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )" + message_pattern + "\n";
-}
+using testing_support::LogLinePattern;
 
-// Each test gets a fresh root for the fixed folders; run control is driven in-process.
-class RunTest : public ::testing::Test {
+class RunTest : public testing_support::RunControlTest {
  protected:
-  struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-  };
+  using Outcome = testing_support::RunOutcome;
 
-  RunTest() : system_(temp_.path()) {}
-
-  Outcome Run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome outcome;
-    outcome.status = RunGenerateReport(args, system_, out, err);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-  }
-
-  std::string Root() const { return temp_.path(); }
   std::string EmbeddedSettingsPath() const { return Root() + "/reporting/config/report.cfg"; }
   std::string PdfFolder() const { return Root() + "/reporting/PDF/"; }
 
@@ -85,16 +66,11 @@ class RunTest : public ::testing::Test {
     temp_.Write("data/Operator_Sigs/" + name, "200,50\n210,55\n");
   }
   std::vector<std::string> NoticeEvents() const {
-    std::vector<std::string> events;
     for (const cli_testing::ProgramCall& call : system_.calls) {
       EXPECT_EQ(call.program, Root() + "/linux-obj/bin/ostrel");
-      events.push_back(call.args.size() == 3 ? call.args[2] : "?");
     }
-    return events;
+    return testing_support::NoticeEvents(system_);
   }
-
-  TempDir temp_;
-  FakeSystem system_;
 };
 
 TEST_F(RunTest, WrongArgumentCountsPrintTheUsageAndSendTheFailureNotice) {

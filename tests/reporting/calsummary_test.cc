@@ -10,12 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/paths.h"
 #include "list_report_fixture.h"
+#include "support/read_source.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
+
+// The record of a test data argument, read the way run control reads it.
+base::Result<CalSummaryData> ReadCalSummaryArgument(const std::string& argument) {
+  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
+  if (!text.ok()) return text.status();
+  return ReadCalSummaryData(text.value());
+}
 
 using list_report_testing::Baseline;
 using list_report_testing::CellText;
@@ -41,7 +50,7 @@ std::string ReadBytes(const std::string& path) {
 
 pdf::Document Render(const Table& table) {
   ContextHolder holder;
-  return GenerateCalibrationReport(CalSummaryData{table}, true, ShortSettings(), holder.context);
+  return GenerateCalibrationReport(CalSummaryData{table}, ShortSettings(), holder.context);
 }
 
 // The tops of `count` rows starting at `first`, 15 apart, as baselines of 10-point text.
@@ -78,7 +87,7 @@ void ExpectBox(const PageDrawing& page, double top, double bottom) {
 TEST(ReadCalSummaryData, KeepsTheWholeTableWhenEveryRowHasTwelveFields) {
   const std::string block =
       "A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12,extra\n";
-  base::Result<CalSummaryData> data = ReadCalSummaryData(block);
+  base::Result<CalSummaryData> data = ReadCalSummaryArgument(block);
   ASSERT_TRUE(data.ok()) << data.error();
   ASSERT_EQ(data.value().Data.size(), 2u);
   EXPECT_EQ(data.value().Data[1].size(), 13u);
@@ -95,7 +104,7 @@ TEST(ReadCalSummaryData, RefusesARowShorterThanTheLayout) {
       {"A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12\n1,2\n", "3"},
   };
   for (const Case& c : cases) {
-    base::Result<CalSummaryData> data = ReadCalSummaryData(c.block);
+    base::Result<CalSummaryData> data = ReadCalSummaryArgument(c.block);
     ASSERT_FALSE(data.ok()) << c.block;
     EXPECT_NE(data.error().find(c.row_number), std::string::npos) << data.error();
   }
@@ -103,10 +112,10 @@ TEST(ReadCalSummaryData, RefusesARowShorterThanTheLayout) {
 
 TEST(ReadCalSummaryData, AnEmptyFileIsAnEmptyTableAndAMissingOneAnError) {
   TempDir dir;
-  base::Result<CalSummaryData> empty = ReadCalSummaryData(dir.Write("empty.csv", "\n  \n"));
+  base::Result<CalSummaryData> empty = ReadCalSummaryArgument(dir.Write("empty.csv", "\n  \n"));
   ASSERT_TRUE(empty.ok()) << empty.error();
   EXPECT_TRUE(empty.value().Data.empty());
-  EXPECT_FALSE(ReadCalSummaryData(dir.File("missing.csv")).ok());
+  EXPECT_FALSE(ReadCalSummaryArgument(dir.File("missing.csv")).ok());
 }
 
 TEST(GenerateCalibrationReport, HeadingReadsAsOneLineWithASubscriptTwo) {
@@ -238,12 +247,11 @@ TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsAlwaysReadAsPng) {
   };
   for (const Case& c : cases) {
     ContextHolder holder;
-    holder.context.fixed_root = c.fixed_root;
     Settings settings = ShortSettings();
-    settings.logo = c.logo;
+    // Run control chooses the file; the report reads whichever it is given as a PNG.
+    settings.logo = cli::CalibrationLogoPath(c.logo, c.ispc, c.fixed_root);
     pdf::Document doc =
-        GenerateCalibrationReport(CalSummaryData{NumberedTable(12, 2)}, c.ispc, settings,
-                                  holder.context);
+        GenerateCalibrationReport(CalSummaryData{NumberedTable(12, 2)}, settings, holder.context);
     ASSERT_EQ(!doc.HasError(), c.placed) << c.ispc << " " << c.logo;
     if (!c.placed) continue;
     const PageDrawing page = ReadPage(doc, 1);

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "reporting/fitreport.h"
+#include "support/read_source.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
+
+// The record of a test data argument, read the way run control reads it.
+base::Result<FitReportData> ReadFitReportArgument(const std::string& argument, bool ispc) {
+  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
+  if (!text.ok()) return text.status();
+  return ReadFitReportData(text.value(), ispc);
+}
 
 const char kHeader[] = "Doe,Jane,Acme,SN1,v,c,10:00,1709647629";
 const char kMask[] = "M1,Full,N95,OSHA,L";
@@ -48,7 +56,7 @@ TEST(ReadFitReportDataTest, CutsRowsByMode) {
        {}},
   };
   for (const Case& c : cases) {
-    base::Result<FitReportData> record = ReadFitReportData(Lines(c.lines), c.ispc);
+    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
     ASSERT_TRUE(record.ok()) << c.name << ": " << record.error();
     EXPECT_EQ(record.value().Header[0], "Doe") << c.name;
     EXPECT_EQ(record.value().Mask[0], "M1") << c.name;
@@ -60,22 +68,22 @@ TEST(ReadFitReportDataTest, CutsRowsByMode) {
 
 TEST(ReadFitReportDataTest, StepsKeepTheirOrder) {
   base::Result<FitReportData> record =
-      ReadFitReportData(Lines({kHeader, kMask, "1,a,b,c", "2,d,e,f,g", kBottom}), false);
+      ReadFitReportArgument(Lines({kHeader, kMask, "1,a,b,c", "2,d,e,f,g", kBottom}), false);
   ASSERT_TRUE(record.ok()) << record.error();
   EXPECT_EQ(record.value().Data, (Table{{"1", "a", "b", "c"}, {"2", "d", "e", "f", "g"}}));
 }
 
 TEST(ReadFitReportDataTest, RefusesTooFewRows) {
-  base::Result<FitReportData> pc = ReadFitReportData(Lines({kHeader, kMask}), true);
+  base::Result<FitReportData> pc = ReadFitReportArgument(Lines({kHeader, kMask}), true);
   ASSERT_FALSE(pc.ok());
   EXPECT_EQ(pc.error(), "the fit report needs at least 4 rows, the data has 2");
 
-  base::Result<FitReportData> embedded = ReadFitReportData(Lines({kHeader, kMask}), false);
+  base::Result<FitReportData> embedded = ReadFitReportArgument(Lines({kHeader, kMask}), false);
   ASSERT_FALSE(embedded.ok());
   EXPECT_EQ(embedded.error(), "the fit report needs at least 3 rows, the data has 2");
 
   testing_support::TempDir dir;
-  EXPECT_EQ(ReadFitReportData(dir.Write("blank.csv", "  \n\n"), false).error(),
+  EXPECT_EQ(ReadFitReportArgument(dir.Write("blank.csv", "  \n\n"), false).error(),
             "the fit report needs at least 3 rows, the data has 0");
 }
 
@@ -109,7 +117,7 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
        "row 3 has 5 fields, the report needs at least 7"},
   };
   for (const Case& c : cases) {
-    base::Result<FitReportData> record = ReadFitReportData(Lines(c.lines), c.ispc);
+    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
     ASSERT_FALSE(record.ok()) << c.name;
     EXPECT_EQ(record.error(), c.error) << c.name;
   }
@@ -117,13 +125,13 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
 
 TEST(ReadFitReportDataTest, HeaderWithoutDateIsAccepted) {
   // The test date is optional: the report shows "Invalid Date" instead.
-  EXPECT_TRUE(ReadFitReportData(Lines({"a,b,c,d,e,f,g", kMask, kBottom}), false).ok());
+  EXPECT_TRUE(ReadFitReportArgument(Lines({"a,b,c,d,e,f,g", kMask, kBottom}), false).ok());
 }
 
 TEST(ReadFitReportDataTest, FileErrorPassesThrough) {
   testing_support::TempDir dir;
   std::string path = dir.File("t1.csv");
-  base::Result<FitReportData> record = ReadFitReportData(path, true);
+  base::Result<FitReportData> record = ReadFitReportArgument(path, true);
   ASSERT_FALSE(record.ok());
   EXPECT_EQ(record.error(), "open " + path + ": No such file or directory");
 }
@@ -131,7 +139,7 @@ TEST(ReadFitReportDataTest, FileErrorPassesThrough) {
 TEST(ReadFitReportDataTest, ReadsFromFile) {
   testing_support::TempDir dir;
   std::string path = dir.Write("t1", Lines({kHeader, kMask, "1,a,b,c", kBottom}));
-  base::Result<FitReportData> record = ReadFitReportData(path, false);
+  base::Result<FitReportData> record = ReadFitReportArgument(path, false);
   ASSERT_TRUE(record.ok()) << record.error();
   EXPECT_EQ(record.value().Data.size(), 1u);
 }

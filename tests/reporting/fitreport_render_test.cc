@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reporting/fitreport.h"
+#include "reporting/stime.h"
 #include "reporting/fitreport_layout.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
@@ -95,7 +96,8 @@ class FitReportLayoutTest : public ::testing::Test {
 
   pdf::Document Render(const FitReportData& data, const SigPoints& subsig = {},
                        const SigPoints& opsig = {}) {
-    pdf::Document doc = GenerateFitReport(data, subsig, opsig, false, settings_, context_);
+    PrintDateMessages(data);
+    pdf::Document doc = GenerateFitReport(data, subsig, opsig, settings_);
     doc.SetCompression(false);
     EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
     return doc;
@@ -110,9 +112,13 @@ class FitReportLayoutTest : public ::testing::Test {
     return 0;
   }
 
+  // Run control prints what was wrong with the test date before the report is drawn.
+  void PrintDateMessages(const FitReportData& data) {
+    for (const std::string& message : ParseTestDate(data.Header).messages) out_ << message << '\n';
+  }
+
   Settings settings_;
   std::ostringstream out_;
-  ReportContext context_{out_, 0, ""};
 };
 
 TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
@@ -492,7 +498,7 @@ TEST_F(FitReportLayoutTest, ShortRowsAreNeverReadPastTheirEnd) {
 TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheDrawing) {
   settings_.logo = "";
   const pdf::Document doc =
-      GenerateFitReport(SampleData(60), {}, {}, false, settings_, context_);
+      GenerateFitReport(SampleData(60), {}, {}, settings_);
   EXPECT_TRUE(doc.HasError());
   EXPECT_FALSE(doc.FirstError().message().empty());
   EXPECT_EQ(doc.PageCount(), 1);

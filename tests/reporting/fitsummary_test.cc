@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "list_report_fixture.h"
+#include "support/read_source.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
+
+// The record of a test data argument, read the way run control reads it.
+base::Result<FitSummaryData> ReadFitSummaryArgument(const std::string& argument) {
+  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
+  if (!text.ok()) return text.status();
+  return ReadFitSummaryData(text.value());
+}
 
 using list_report_testing::Baseline;
 using list_report_testing::CellText;
@@ -29,9 +37,9 @@ using testing_support::TempDir;
 constexpr double kEps = 1e-3;
 constexpr double kCols[] = {40, 100, 160, 260, 360, 460, 500, 560, 720};
 
-pdf::Document Render(const Table& table, bool ispc = true) {
+pdf::Document Render(const Table& table) {
   ContextHolder holder;
-  return GenerateFitSummaryReport(FitSummaryData{table}, ispc, ShortSettings(), holder.context);
+  return GenerateFitSummaryReport(FitSummaryData{table}, ShortSettings(), holder.context);
 }
 
 void ExpectRows(const DrawnRows& rows, int first, int count, double first_top) {
@@ -54,7 +62,7 @@ void ExpectHeaderAt(const PageDrawing& page, double top) {
 }
 
 TEST(ReadFitSummaryData, KeepsTheWholeTableWhenEveryRowHasNineFields) {
-  base::Result<FitSummaryData> data = ReadFitSummaryData("A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8,9,10\n");
+  base::Result<FitSummaryData> data = ReadFitSummaryArgument("A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8,9,10\n");
   ASSERT_TRUE(data.ok()) << data.error();
   ASSERT_EQ(data.value().data.size(), 2u);
   EXPECT_EQ(data.value().data[1][9], "10");
@@ -70,7 +78,7 @@ TEST(ReadFitSummaryData, RefusesARowShorterThanTheLayout) {
       {"A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8\n", "2"},
   };
   for (const Case& c : cases) {
-    base::Result<FitSummaryData> data = ReadFitSummaryData(c.block);
+    base::Result<FitSummaryData> data = ReadFitSummaryArgument(c.block);
     ASSERT_FALSE(data.ok()) << c.block;
     EXPECT_NE(data.error().find(c.row_number), std::string::npos) << data.error();
   }
@@ -78,10 +86,10 @@ TEST(ReadFitSummaryData, RefusesARowShorterThanTheLayout) {
 
 TEST(ReadFitSummaryData, AnEmptyFileIsAnEmptyTableAndAMissingOneAnError) {
   TempDir dir;
-  base::Result<FitSummaryData> empty = ReadFitSummaryData(dir.Write("empty.csv", ""));
+  base::Result<FitSummaryData> empty = ReadFitSummaryArgument(dir.Write("empty.csv", ""));
   ASSERT_TRUE(empty.ok()) << empty.error();
   EXPECT_TRUE(empty.value().data.empty());
-  EXPECT_FALSE(ReadFitSummaryData(dir.File("missing.csv")).ok());
+  EXPECT_FALSE(ReadFitSummaryArgument(dir.File("missing.csv")).ok());
 }
 
 TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
@@ -145,16 +153,6 @@ TEST(GenerateFitSummaryReport, NoDataRowsGiveTheLetterheadPageAlone) {
   }
 }
 
-TEST(GenerateFitSummaryReport, TheModeChangesNothing) {
-  const Table table = NumberedTable(9, 40);
-  pdf::Document pc = Render(table, true);
-  pdf::Document embedded = Render(table, false);
-  ASSERT_EQ(pc.PageCount(), embedded.PageCount());
-  for (int p = 1; p <= pc.PageCount(); ++p) {
-    EXPECT_EQ(pc.PageContent(p), embedded.PageContent(p)) << p;
-  }
-}
-
 TEST(GenerateFitSummaryReport, TheLogoTypeComesFromItsName) {
   TempDir dir;
   for (const std::string& logo : {dir.Write("logo", "x"), dir.Write("logo.bmp", "x")}) {
@@ -162,8 +160,7 @@ TEST(GenerateFitSummaryReport, TheLogoTypeComesFromItsName) {
     Settings settings = ShortSettings();
     settings.logo = logo;
     pdf::Document doc =
-        GenerateFitSummaryReport(FitSummaryData{NumberedTable(9, 3)}, true, settings,
-                                 holder.context);
+        GenerateFitSummaryReport(FitSummaryData{NumberedTable(9, 3)}, settings, holder.context);
     EXPECT_TRUE(doc.HasError()) << logo;
     EXPECT_EQ(doc.PageCount(), 1) << logo;
   }

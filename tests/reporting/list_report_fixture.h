@@ -40,10 +40,9 @@ inline reporting::Settings ShortSettings() {
   return settings;
 }
 
-// A console sink and a context around it.
+// The context of a run at FixedNow().
 struct ContextHolder {
-  std::ostringstream out;
-  reporting::ReportContext context{out, FixedNow(), ""};
+  reporting::ReportContext context{FixedNow()};
 };
 
 // Texts are built by appending: "literal" + std::string trips a false -Wrestrict in GCC 12 at -O3.

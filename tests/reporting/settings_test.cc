@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing_support::TempDir;
 
 bool SameSettings(const Settings& a, const Settings& b) {
   return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
@@ -55,125 +50,6 @@ TEST(ParseSettingsTest, KeysAndValues) {
 
 TEST(ParseSettingsTest, LocationSetByAnyLine) {
   EXPECT_EQ(ParseSettings({"nothing here"}, "C:\\Reports").location, "C:\\Reports");
-}
-
-TEST(ReadSettingsFileTest, InlineBlockSplitsAtCrLfOnly) {
-  struct Case {
-    std::string block;
-    Lines expected;
-  };
-  const std::vector<Case> cases = {
-      {"Line1=A\r\nLine2=B", {"Line1=A", "Line2=B"}},
-      {"Line1=A\nLine2=B", {"Line1=A\nLine2=B"}},
-      {"Line1=A\r\n", {"Line1=A", ""}},
-      {"Line1=A\rLine2=B", {"Line1=A\rLine2=B"}},
-  };
-  for (const Case& c : cases) {
-    std::ostringstream out;
-    SettingsLines read = ReadSettingsFile(c.block, out);
-    EXPECT_TRUE(read.status.ok());
-    EXPECT_EQ(read.lines, c.expected);
-    EXPECT_EQ(out.str(), c.block + "\n");
-  }
-}
-
-TEST(ReadSettingsFileTest, FileReadLineByLine) {
-  struct Case {
-    const char* name;
-    std::string content;
-    Lines expected;
-  };
-  const std::vector<Case> cases = {
-      {"LF ends", "Line1=A\nLine2=B\n", {"Line1=A", "Line2=B"}},
-      {"CR LF ends", "Line1=A\r\nLine2=B\r\n", {"Line1=A", "Line2=B"}},
-      {"last line without LF", "Line1=A\nLine2=B", {"Line1=A", "Line2=B"}},
-      {"CR at the end of the file", "Line1=A\r", {"Line1=A"}},
-      {"only one CR is removed", "Line1=A\r\r\n", {"Line1=A\r"}},
-      {"empty lines inside stay", "Line1=A\n\nLine2=B\n", {"Line1=A", "", "Line2=B"}},
-      {"empty file", "", {}},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    std::string path = dir.Write("report.cfg", c.content);
-    std::ostringstream out;
-    SettingsLines read = ReadSettingsFile(path, out);
-    EXPECT_TRUE(read.status.ok()) << c.name << ": " << read.status.message();
-    EXPECT_EQ(read.lines, c.expected) << c.name;
-    EXPECT_EQ(out.str(), path + "\n") << c.name;
-  }
-}
-
-TEST(ReadSettingsFileTest, MissingFileGivesNoLinesAndError) {
-  TempDir dir;
-  std::string path = dir.File("report.cfg");
-  std::ostringstream out;
-  SettingsLines read = ReadSettingsFile(path, out);
-  EXPECT_TRUE(read.lines.empty());
-  EXPECT_EQ(read.status.message(), "open " + path + ": No such file or directory");
-  EXPECT_TRUE(SameSettings(ParseSettings(read.lines, dir.path()), Settings{}));
-}
-
-TEST(ReadSettingsFileTest, LineLengthLimit) {
-  const std::string longest(kMaxSettingsLine, 'x');
-  const std::string too_long(kMaxSettingsLine + 1, 'x');
-  struct Case {
-    const char* name;
-    std::string content;
-    Lines expected;
-    bool ok;
-  };
-  const std::vector<Case> cases = {
-      {"longest line", longest + "\nLine1=A\n", {longest, "Line1=A"}, true},
-      {"longest last line without LF", "a\n" + longest, {"a", longest}, true},
-      {"first line too long", too_long + "\nLine1=A\n", {}, false},
-      {"third line too long",
-       "Line1=A\nLine2=B\n" + too_long + "\nLine3=C\n",
-       {"Line1=A", "Line2=B"},
-       false},
-      {"the CR counts before the LF", longest + "\r\n", {}, false},
-      {"too long last line without LF", too_long, {}, false},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    std::ostringstream out;
-    SettingsLines read = ReadSettingsFile(dir.Write("report.cfg", c.content), out);
-    EXPECT_EQ(read.status.ok(), c.ok) << c.name;
-    EXPECT_EQ(read.lines, c.expected) << c.name;
-  }
-}
-
-TEST(ReadSettingsFileTest, TooLongLineErrorNamesTheLine) {
-  TempDir dir;
-  std::string path = dir.Write("report.cfg", "a\nb\n" + std::string(100000, 'x'));
-  std::ostringstream out;
-  SettingsLines read = ReadSettingsFile(path, out);
-  EXPECT_EQ(read.status.message(), "read " + path + ": line 3 is longer than 65535 bytes");
-}
-
-TEST(ReadSettingsFileTest, HugeSingleLineStopsAtTheLimit) {
-  // 8 MiB without a line end: the reader must give up at the limit, not gather it all.
-  TempDir dir;
-  std::string path = dir.File("report.cfg");
-  {
-    std::ofstream file(path, std::ios::binary);
-    std::string chunk(1 << 20, 'y');
-    for (int i = 0; i < 8; ++i) file << chunk;
-  }
-  std::ostringstream out;
-  SettingsLines read = ReadSettingsFile(path, out);
-  EXPECT_FALSE(read.status.ok());
-  EXPECT_TRUE(read.lines.empty());
-}
-
-TEST(ReadSettingsFileTest, CrLfFileParsesLikeLfFile) {
-  TempDir dir;
-  std::ostringstream out;
-  SettingsLines lf = ReadSettingsFile(dir.Write("lf.cfg", "Line1=A\nLogo=l.png\n"), out);
-  SettingsLines crlf = ReadSettingsFile(dir.Write("crlf.cfg", "Line1=A\r\nLogo=l.png\r\n"), out);
-  EXPECT_EQ(crlf.lines, lf.lines);
-  Settings s = ParseSettings(crlf.lines, "dir");
-  EXPECT_EQ(s.l1, "A");
-  EXPECT_EQ(s.logo, "l.png");
 }
 
 }  // namespace

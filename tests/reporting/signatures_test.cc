@@ -4,10 +4,18 @@
 
 #include <cmath>
 
+#include "support/read_source.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
+
+// The lines of a signature argument, read the way run control reads it.
+base::Result<std::vector<std::string>> ReadSignatureArgument(const std::string& argument) {
+  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
+  if (!text.ok()) return text.status();
+  return ReadCSVSigFile(text.value());
+}
 
 using Lines = std::vector<std::string>;
 using testing_support::TempDir;
@@ -28,25 +36,25 @@ TEST(ReadCSVSigFileTest, SplitsAtEveryLf) {
       {"empty lines stay", "1,2\n\n3,4", {"1,2", "", "3,4"}},
   };
   for (const Case& c : cases) {
-    base::Result<Lines> lines = ReadCSVSigFile(c.text);
+    base::Result<Lines> lines = ReadSignatureArgument(c.text);
     ASSERT_TRUE(lines.ok()) << c.name;
     EXPECT_EQ(lines.value(), c.expected) << c.name;
   }
 }
 
 TEST(ReadCSVSigFileTest, PathWithCommaIsNeverOpened) {
-  base::Result<Lines> lines = ReadCSVSigFile("/data/Subject_Sigs/a,b");
+  base::Result<Lines> lines = ReadSignatureArgument("/data/Subject_Sigs/a,b");
   ASSERT_TRUE(lines.ok());
   EXPECT_EQ(lines.value(), Lines{"/data/Subject_Sigs/a,b"});
 }
 
 TEST(ReadCSVSigFileTest, ReadsFiles) {
   TempDir dir;
-  base::Result<Lines> crlf = ReadCSVSigFile(dir.Write("sig", "12,34\r\n56,78\r\n"));
+  base::Result<Lines> crlf = ReadSignatureArgument(dir.Write("sig", "12,34\r\n56,78\r\n"));
   ASSERT_TRUE(crlf.ok());
   EXPECT_EQ(crlf.value(), (Lines{"12,34", "56,78", ""}));
 
-  base::Result<Lines> empty = ReadCSVSigFile(dir.Write("empty", ""));
+  base::Result<Lines> empty = ReadSignatureArgument(dir.Write("empty", ""));
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(empty.value(), Lines{""});
   EXPECT_EQ(ParseSignatures(empty.value()).size(), 1u);
@@ -55,7 +63,7 @@ TEST(ReadCSVSigFileTest, ReadsFiles) {
 TEST(ReadCSVSigFileTest, MissingFileGivesErrorAndNoPoints) {
   TempDir dir;
   std::string path = dir.File("r1");
-  base::Result<Lines> lines = ReadCSVSigFile(path);
+  base::Result<Lines> lines = ReadSignatureArgument(path);
   ASSERT_FALSE(lines.ok());
   EXPECT_EQ(lines.error(), "open " + path + ": No such file or directory");
 }
@@ -107,7 +115,7 @@ TEST(ParseSignaturesTest, OnePointPerLine) {
 }
 
 TEST(ParseSignaturesTest, TwoPointsWithFinalLfGiveThreePoints) {
-  base::Result<Lines> lines = ReadCSVSigFile("10,20\n30,40\n");
+  base::Result<Lines> lines = ReadSignatureArgument("10,20\n30,40\n");
   ASSERT_TRUE(lines.ok());
   SigPoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);
@@ -117,7 +125,7 @@ TEST(ParseSignaturesTest, TwoPointsWithFinalLfGiveThreePoints) {
 }
 
 TEST(ParseSignaturesTest, CrLfSignatureStillDraws) {
-  base::Result<Lines> lines = ReadCSVSigFile("10,20\r\n30,40\r\n");
+  base::Result<Lines> lines = ReadSignatureArgument("10,20\r\n30,40\r\n");
   ASSERT_TRUE(lines.ok());
   SigPoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);

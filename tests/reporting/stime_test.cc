@@ -11,6 +11,14 @@
 namespace reporting {
 namespace {
 
+// The test date, its messages printed on `out` one a line as run control prints them.
+STime ParseAndPrint(const Row& header, std::ostream& out) {
+  TestDate parsed = ParseTestDate(header);
+  for (const std::string& message : parsed.messages) out << message << '\n';
+  return parsed.date;
+}
+
+
 // Runs each test in a chosen time zone and puts the caller's zone back afterwards.
 class STimeTest : public testing::Test {
  protected:
@@ -111,7 +119,7 @@ TEST_F(STimeTest, EpochWestOfUtcIsLastDayOf1969) {
   if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
   UseZone("America/New_York");
   std::ostringstream out;
-  STime date = ParseTestDate({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
+  STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
   EXPECT_EQ(date.LongFormat(), "Wednesday, December 31, 1969, 07:00:00 PM");
   EXPECT_EQ(date.ShortFormat(), "12/31/69");
   EXPECT_EQ(out.str(), "");
@@ -152,7 +160,7 @@ TEST_F(STimeTest, ParseTestDate) {
   };
   for (const Case& c : cases) {
     std::ostringstream out;
-    STime date = ParseTestDate(HeaderWithDate(c.field), out);
+    STime date = ParseAndPrint(HeaderWithDate(c.field), out);
     EXPECT_EQ(date.valid(), c.valid) << c.field;
     if (c.valid) {
       EXPECT_EQ(date.seconds(), c.seconds) << c.field;
@@ -163,7 +171,7 @@ TEST_F(STimeTest, ParseTestDate) {
 
 TEST_F(STimeTest, ParseTestDateWithoutDateField) {
   std::ostringstream out;
-  STime date = ParseTestDate({"a", "b", "c", "d", "e", "f", "g"}, out);
+  STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g"}, out);
   EXPECT_FALSE(date.valid());
   EXPECT_EQ(date.LongFormat(), "Invalid Date");
   EXPECT_EQ(out.str(), "index out of range [7] with length 7\n");
@@ -171,7 +179,7 @@ TEST_F(STimeTest, ParseTestDateWithoutDateField) {
 
 TEST_F(STimeTest, UnreadableDateShowsStartOf1970) {
   std::ostringstream out;
-  STime date = ParseTestDate(HeaderWithDate("soon"), out);
+  STime date = ParseAndPrint(HeaderWithDate("soon"), out);
   EXPECT_EQ(date.LongFormat(), "Thursday, January 01, 1970, 12:00:00 AM");
   EXPECT_EQ(date.AddOneYear().ShortFormat(), "01/01/71");
 }

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/read_source.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
+
+// The table of a test data argument, read the way run control reads it.
+base::Result<Table> ReadTableArgument(const std::string& argument) {
+  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
+  if (!text.ok()) return text.status();
+  return ReadCSVFile(text.value());
+}
 
 using testing_support::TempDir;
 
@@ -36,14 +44,14 @@ TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
       {"a comma makes a line non-blank", " ,\n", {{" ", ""}}},
   };
   for (const TextCase& c : cases) {
-    base::Result<Table> table = ReadCSVFile(c.text);
+    base::Result<Table> table = ReadTableArgument(c.text);
     ASSERT_TRUE(table.ok()) << c.name << ": " << table.error();
     EXPECT_EQ(table.value(), c.expected) << c.name;
   }
 }
 
 TEST(ReadCSVFileTest, PathWithCommaIsTakenAsText) {
-  base::Result<Table> table = ReadCSVFile("/no/such,dir/t1.csv");
+  base::Result<Table> table = ReadTableArgument("/no/such,dir/t1.csv");
   ASSERT_TRUE(table.ok());
   EXPECT_EQ(table.value(), (Table{{"/no/such", "dir/t1.csv"}}));
 }
@@ -52,8 +60,8 @@ TEST(ReadCSVFileTest, FileWithCrLfReadsLikeLf) {
   TempDir dir;
   std::string lf = dir.Write("lf.csv", "a,b\n c ,d\n\nppe:x,y\n");
   std::string crlf = dir.Write("crlf.csv", "a,b\r\n c ,d\r\n\r\nppe:x,y\r\n");
-  base::Result<Table> from_lf = ReadCSVFile(lf);
-  base::Result<Table> from_crlf = ReadCSVFile(crlf);
+  base::Result<Table> from_lf = ReadTableArgument(lf);
+  base::Result<Table> from_crlf = ReadTableArgument(crlf);
   ASSERT_TRUE(from_lf.ok());
   ASSERT_TRUE(from_crlf.ok());
   EXPECT_EQ(from_lf.value(), (Table{{"a", "b"}, {" c ", "d"}, {"x", "y"}}));
@@ -62,7 +70,7 @@ TEST(ReadCSVFileTest, FileWithCrLfReadsLikeLf) {
 
 TEST(ReadCSVFileTest, ByteOrderMarkStaysInFirstField) {
   TempDir dir;
-  base::Result<Table> table = ReadCSVFile(dir.Write("bom.csv", "\xEF\xBB\xBFname,1"));
+  base::Result<Table> table = ReadTableArgument(dir.Write("bom.csv", "\xEF\xBB\xBFname,1"));
   ASSERT_TRUE(table.ok());
   EXPECT_EQ(table.value()[0][0], "\xEF\xBB\xBFname");
 }
@@ -70,7 +78,7 @@ TEST(ReadCSVFileTest, ByteOrderMarkStaysInFirstField) {
 TEST(ReadCSVFileTest, EmptyOrBlankFileGivesEmptyTable) {
   TempDir dir;
   for (const char* content : {"", "\n\n", "   \r\n  \n"}) {
-    base::Result<Table> table = ReadCSVFile(dir.Write("blank.csv", content));
+    base::Result<Table> table = ReadTableArgument(dir.Write("blank.csv", content));
     ASSERT_TRUE(table.ok());
     EXPECT_TRUE(table.value().empty()) << "content: \"" << content << "\"";
   }
@@ -79,7 +87,7 @@ TEST(ReadCSVFileTest, EmptyOrBlankFileGivesEmptyTable) {
 TEST(ReadCSVFileTest, MissingFileReportsTheSystemError) {
   TempDir dir;
   std::string path = dir.File("missing.csv");
-  base::Result<Table> table = ReadCSVFile(path);
+  base::Result<Table> table = ReadTableArgument(path);
   ASSERT_FALSE(table.ok());
   EXPECT_EQ(table.error(), "open " + path + ": No such file or directory");
 }
