@@ -1,26 +1,24 @@
 // The whole fit report, from arbitrary test data and signatures to a finished PDF.
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
 #include "reporting/fitreport.h"
+#include "reporting/stime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   size_t split = bytes.find('\f');
   std::string table = bytes.substr(0, split);
   std::string sig = split == std::string::npos ? "" : bytes.substr(split + 1);
-  auto record = reporting::ReadFitReportData(fuzz::WriteScratchFile(table, ".csv"), true);
+  auto record = reporting::ReadFitReportData(table, true);
   if (!record.ok()) return 0;
-  auto lines = reporting::ReadCSVSigFile(fuzz::WriteScratchFile(sig, ".sig"));
-  auto points = lines.ok() ? reporting::ParseSignatures(lines.value()) : reporting::SigPoints{};
-  std::ostringstream out;
+  auto points = reporting::ParseSignatures(reporting::ReadCSVSigFile(sig));
+  (void)reporting::ParseTestDate(record.value().Header);
   reporting::Settings settings;
   settings.l1 = "Fuzz";
   settings.logo = FUZZ_LOGO;
-  reporting::ReportContext context{out, 0, ""};
-  auto doc = reporting::GenerateFitReport(record.value(), points, points, true, settings, context);
+  auto doc = reporting::GenerateFitReport(record.value(), points, points, settings);
   doc.SetCreationTime(0);
   auto pdf = doc.Finish();
   if (!pdf.ok()) __builtin_trap();

@@ -9,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  auto lines = reporting::ReadCSVSigFile(fuzz::WriteScratchFile(bytes, ".sig"));
-  if (!lines.ok()) return 0;
-  auto points = reporting::ParseSignatures(lines.value());
-  if (points.size() != lines.value().size()) __builtin_trap();
+  auto lines = reporting::ReadCSVSigFile(bytes);
+  auto points = reporting::ParseSignatures(lines);
+  if (points.size() != lines.size()) __builtin_trap();
   for (const auto& point : points) {
     if (!std::isfinite(point.X) || !std::isfinite(point.Y)) __builtin_trap();
     if (point.Vis != (point.X != 0 && point.Y != 0)) __builtin_trap();

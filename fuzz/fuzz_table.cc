@@ -1,4 +1,4 @@
-// The table reader and the three record builders on arbitrary file contents.
+// The table reader and the three record builders on arbitrary text.
 #include <cstdint>
 #include <string>
 
@@ -9,15 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::string path = fuzz::WriteScratchFile(bytes, ".csv");
   for (bool ispc : {false, true}) {
-    auto record = reporting::ReadFitReportData(path, ispc);
+    auto record = reporting::ReadFitReportData(bytes, ispc);
     if (record.ok()) (void)reporting::FormatRecordLine(record.value());
   }
-  (void)reporting::ReadCalSummaryData(path);
-  (void)reporting::ReadFitSummaryData(path);
-  // The same bytes as an inline block (any comma makes it one).
-  auto inline_table = reporting::ReadCSVFile("," + bytes);
-  if (!inline_table.ok()) __builtin_trap();
+  (void)reporting::ReadCalSummaryData(bytes);
+  (void)reporting::ReadFitSummaryData(bytes);
+  // Text never fails to parse.
+  auto table = reporting::ReadCSVFile(bytes);
+  if (!table.ok()) __builtin_trap();
   return 0;
 }

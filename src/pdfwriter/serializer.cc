@@ -136,7 +136,8 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
 void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
   const std::string date = PdfDate(input.creation_time);
   std::string& out = writer.Begin(kInfo);
-  out.append("<< /Producer (").append(build_info::kProducer).append(") /CreationDate (").append(date);
+  out.append("<< /Producer (").append(build_info::kProducer);
+  out.append(") /CreationDate (").append(date);
   out.append(") /ModDate (").append(date).append(") >>");
   writer.End();
 }

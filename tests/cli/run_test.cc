@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -177,6 +178,45 @@ TEST_F(RunTest, EmbeddedFitReportReadsItsFixedFolders) {
   EXPECT_TRUE(std::filesystem::is_regular_file(PdfFolder() + "r1.pdf"));
   EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_done"});
   EXPECT_EQ(system_.folders_made, std::vector<std::string>{PdfFolder()});
+}
+
+TEST_F(RunTest, EveryFileIsReadThroughTheSystemInOrder) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitReport);
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(system_.files_read,
+            (std::vector<std::string>{EmbeddedSettingsPath(), Root() + "/tmp/t1.csv",
+                                      Root() + "/data/Subject_Sigs/t1.csv",
+                                      Root() + "/data/Operator_Sigs/t1.csv"}));
+}
+
+TEST_F(RunTest, ThePdfIsDatedByTheSystemClock) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitLog);
+  system_.now = 1717430400;  // 2024-06-03 16:00:00 UTC
+  ASSERT_EQ(Run({"gr", "t1.csv", "r1", "-fl"}).status, 0);
+  std::ifstream pdf(PdfFolder() + "r1.pdf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("/CreationDate (D:20240603160000Z)"), std::string::npos);
+}
+
+TEST_F(RunTest, TheModeChangesNothingInTheFitLog) {
+  WriteEmbeddedSettings();
+  WriteEmbeddedData("t1.csv", kFitLog);
+  std::filesystem::create_directories(Root() + "/out");
+  ASSERT_EQ(Run({"gr", "t1.csv", "r1", "-fl"}).status, 0);
+  ASSERT_EQ(Run({"gr", Root() + "/tmp/t1.csv", Root() + "/out/r1", "-fl", "-pc",
+                 EmbeddedSettingsPath()})
+                .status,
+            0);
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string embedded = read(PdfFolder() + "r1.pdf");
+  EXPECT_FALSE(embedded.empty());
+  EXPECT_TRUE(embedded == read(Root() + "/out/r1.pdf"));
 }
 
 TEST_F(RunTest, EmbeddedInlineBlockCarriesDataAndOneSignature) {
