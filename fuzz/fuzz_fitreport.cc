@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto record = reporting::ReadFitReportData(table, true);
   if (!record.ok()) return 0;
   auto points = reporting::ParseSignatures(reporting::ReadCSVSigFile(sig));
-  (void)reporting::ParseTestDate(record.value().Header);
+  (void)reporting::ParseTestDate(record.value().Header, base::ProcessTimeZone());
   reporting::Settings settings;
   settings.l1 = "Fuzz";
   settings.logo = FUZZ_LOGO;
-  auto doc = reporting::GenerateFitReport(record.value(), points, points, settings);
+  reporting::ReportContext context{0, base::ProcessTimeZone()};
+  auto doc = reporting::GenerateFitReport(record.value(), points, points, settings, context);
   doc.SetCreationTime(0);
   auto pdf = doc.Finish();
   if (!pdf.ok()) __builtin_trap();

@@ -4,9 +4,9 @@
 
 namespace cli {
 
-std::string LogPrefix(std::time_t when) {
+std::string LogPrefix(std::time_t when, const base::TimeZone& zone) {
   std::tm local{};
-  localtime_r(&when, &local);
+  zone.ToLocal(when, local);
   char text[64];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d ", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
@@ -15,7 +15,7 @@ std::string LogPrefix(std::time_t when) {
 
 void Log::Line(const std::string& message) {
   out_.flush();
-  err_ << LogPrefix(system_.Now()) << message;
+  err_ << LogPrefix(system_.Now(), system_.LocalZone()) << message;
   if (message.empty() || message.back() != '\n') err_ << '\n';
   err_.flush();
 }

@@ -9,10 +9,10 @@
 
 namespace cli {
 
-// "YYYY/MM/DD HH:MM:SS " for `when` in the local time zone.
-std::string LogPrefix(std::time_t when);
+// "YYYY/MM/DD HH:MM:SS " for `when` in the local time of `zone`.
+std::string LogPrefix(std::time_t when, const base::TimeZone& zone);
 
-// Writes log lines to `err`, stamped with the time that `system` reports. Console lines waiting on
+// Writes log lines to `err`, stamped with the time and in the zone that `system` reports. Console lines waiting on
 // `out` are flushed first so that both streams keep their order when they share a terminal or pipe.
 class Log {
  public:

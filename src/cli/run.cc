@@ -84,7 +84,9 @@ class Run {
   int Fail();
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
-  reporting::ReportContext Context() const { return reporting::ReportContext{now_}; }
+  reporting::ReportContext Context() const {
+    return reporting::ReportContext{now_, system_.LocalZone()};
+  }
 
   const std::vector<std::string>& args_;
   System& system_;
@@ -232,10 +234,10 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   reporting::SigPoints subsig = ReadSignature(sources.subsigpath);
   reporting::SigPoints opsig = ReadSignature(sources.opsigpath);
   // What was wrong with the test date shows before the report is drawn.
-  for (const std::string& message : reporting::ParseTestDate(data.value().Header).messages) {
+  for (const std::string& message : reporting::ParseTestDate(data.value().Header, system_.LocalZone()).messages) {
     out_ << message << '\n';
   }
-  return reporting::GenerateFitReport(data.value(), subsig, opsig, settings);
+  return reporting::GenerateFitReport(data.value(), subsig, opsig, settings, Context());
 }
 
 // The notice for a refused run goes out on the instrument only.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/time_zone.h"
 
 namespace cli {
 
@@ -33,6 +34,8 @@ class System {
                                  const std::vector<std::string>& args) = 0;
   // The wall clock.
   virtual std::time_t Now() const = 0;
+  // The local time zone, in which every date of the log and the reports is shown.
+  virtual const base::TimeZone& LocalZone() const = 0;
 };
 
 // The machine this process runs on, with the fixed folders under `root` ("" on the instrument).

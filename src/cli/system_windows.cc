@@ -172,6 +172,8 @@ class RealSystem : public System {
 
   std::time_t Now() const override { return std::time(nullptr); }
 
+  const base::TimeZone& LocalZone() const override { return base::ProcessTimeZone(); }
+
  private:
   std::string root_;
 };

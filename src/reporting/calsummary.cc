@@ -85,7 +85,7 @@ pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings s
 
   Letterhead head;
   head.title = kCalTitle;
-  head.date_text = GeneratedDateText(context.now);
+  head.date_text = GeneratedDateText(context.now, context.zone);
   head.rule_right = pWidth - defaultMargin;
   // Read as a PNG whatever its name says.
   head.logo_path = settings.logo;

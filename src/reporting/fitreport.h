@@ -6,6 +6,7 @@
 
 #include "base/status.h"
 #include "pdfwriter/document.h"
+#include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/signatures.h"
 #include "reporting/table.h"
@@ -37,8 +38,10 @@ std::string FormatRecordLine(const FitReportData& record);
 
 // Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved. The
 // date line and the card show the test date (ParseTestDate), not the moment of the run; whatever was
-// wrong with that date is for the caller to print, from ParseTestDate's messages.
+// wrong with that date is for the caller to print, from ParseTestDate's messages. The context gives
+// the time zone the test date is shown in.
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, Settings settings);
+                                const SigPoints& opsig, Settings settings,
+                                const ReportContext& context);
 
 }  // namespace reporting

@@ -332,7 +332,7 @@ void cardLine(pdf::Document& doc, const std::string& text, double step) {
 // The dashed wallet card repeating the result; it moves to the top of a new page when it would not
 // fit whole on this one.
 void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
-              const STime& now) {
+              const STime& now, const base::TimeZone& zone) {
   const std::string notes = field(data.Bottom, 6);
   if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, names.showCompany,
                                    !notes.empty())) {
@@ -355,7 +355,7 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
   cardLine(doc, "Using " + field(data.Mask, 0) + " protocol", kStep);
   drawFitFactorLine(doc, data.Bottom);
   doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
-  cardLine(doc, "Good Through: " + now.AddOneYear().ShortFormat(), kStep);
+  cardLine(doc, "Good Through: " + now.AddOneYear(zone).ShortFormat(zone), kStep);
   if (!notes.empty()) doc.WriteCentred(kCardTextWidth, kCardFontSize, "Notes: " + notes);
   moveDown(doc, kStep);
 
@@ -366,15 +366,16 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
 }  // namespace
 
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, Settings settings) {
-  const STime now = ParseTestDate(frData.Header).date;
+                                const SigPoints& opsig, Settings settings,
+                                const ReportContext& context) {
+  const STime now = ParseTestDate(frData.Header, context.zone).date;
   const Names names = namesOf(frData);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
   const double pWidth = doc.PageSize().width;
   Letterhead head;
   head.title = kTitle;
-  head.date_text = now.LongFormat();
+  head.date_text = now.LongFormat(context.zone);
   head.rule_right = kRuleRight;
   head.logo_path = settings.logo;
   head.logo_x = pWidth - kLogoFromRight;
@@ -386,7 +387,7 @@ pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& su
   drawSteps(doc, frData.Data);
   drawOverall(doc, frData.Bottom);
   drawSignatures(doc, names, subsig, opsig);
-  drawCard(doc, frData, names, now);
+  drawCard(doc, frData, names, now, context.zone);
   return doc;
 }
 

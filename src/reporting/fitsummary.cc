@@ -53,7 +53,7 @@ pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings se
 
   Letterhead head;
   head.title = kFitLogTitle;
-  head.date_text = GeneratedDateText(context.now);
+  head.date_text = GeneratedDateText(context.now, context.zone);
   head.rule_right = pWidth - defaultMargin;
   head.logo_path = settings.logo;
   head.logo_x = pWidth - list_table::kLogoFromRight;

@@ -76,9 +76,9 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   return saved;
 }
 
-std::string GeneratedDateText(std::time_t now) {
+std::string GeneratedDateText(std::time_t now, const base::TimeZone& zone) {
   std::tm local{};
-  localtime_r(&now, &local);
+  zone.ToLocal(now, local);
   char text[64];
   std::snprintf(text, sizeof text, "Generated %04d-%02d-%02d %02d:%02d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);

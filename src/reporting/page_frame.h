@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/time_zone.h"
 #include "pdfwriter/document.h"
 #include "reporting/settings.h"
 
@@ -41,7 +42,7 @@ void moveDown(pdf::Document& doc, double scale);
 // Leaves the font at Times regular 11 and the position at the rule line's right end.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 
-// "Generated 2026-12-16 14:07" for the moment `now` in local time.
-std::string GeneratedDateText(std::time_t now);
+// "Generated 2026-12-16 14:07" for the moment `now` in the local time of `zone`.
+std::string GeneratedDateText(std::time_t now, const base::TimeZone& zone);
 
 }  // namespace reporting

@@ -16,27 +16,17 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
 
-// The local broken-down time of `seconds`, or false when the C library cannot represent it.
-bool ToLocal(int64_t seconds, std::tm& local) {
-  if (seconds < std::numeric_limits<std::time_t>::min() ||
-      seconds > std::numeric_limits<std::time_t>::max()) {
-    return false;
-  }
-  std::time_t t = static_cast<std::time_t>(seconds);
-  return ::localtime_r(&t, &local) != nullptr;
-}
-
 // The local time of a date that can be shown: a year of four digits at most, not before year 0.
-bool ToShowableLocal(int64_t seconds, std::tm& local) {
-  if (!ToLocal(seconds, local)) return false;
+bool ToShowableLocal(const base::TimeZone& zone, int64_t seconds, std::tm& local) {
+  if (!zone.ToLocal(seconds, local)) return false;
   int64_t year = int64_t{local.tm_year} + 1900;
   return year >= 0 && year <= 9999;
 }
 
 // Why a valid instant cannot be shown, with `subject` naming it; empty when it can be.
-std::string Unshowable(int64_t seconds, const std::string& subject) {
+std::string Unshowable(const base::TimeZone& zone, int64_t seconds, const std::string& subject) {
   std::tm local{};
-  if (!ToLocal(seconds, local)) return subject + " cannot be converted to a local date";
+  if (!zone.ToLocal(seconds, local)) return subject + " cannot be converted to a local date";
   int64_t year = int64_t{local.tm_year} + 1900;
   if (year < 0 || year > 9999) {
     return subject + " lies in year " + std::to_string(year) + ", which cannot be shown";
@@ -74,9 +64,9 @@ STime STime::FromUnixSeconds(int64_t seconds) {
   return time;
 }
 
-std::string STime::LongFormat() const {
+std::string STime::LongFormat(const base::TimeZone& zone) const {
   std::tm local{};
-  if (!valid_ || !ToShowableLocal(seconds_, local)) return kInvalidDate;
+  if (!valid_ || !ToShowableLocal(zone, seconds_, local)) return kInvalidDate;
   int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%s, %s %02d, %04d, %02d:%02d:%02d %s",
@@ -86,37 +76,34 @@ std::string STime::LongFormat() const {
   return buffer;
 }
 
-std::string STime::ShortFormat() const {
+std::string STime::ShortFormat(const base::TimeZone& zone) const {
   std::tm local{};
-  if (!valid_ || !ToShowableLocal(seconds_, local)) return kInvalidDate;
+  if (!valid_ || !ToShowableLocal(zone, seconds_, local)) return kInvalidDate;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", local.tm_mon + 1, local.tm_mday,
                 (local.tm_year + 1900) % 100);
   return buffer;
 }
 
-STime STime::AddOneYear() const {
+STime STime::AddOneYear(const base::TimeZone& zone) const {
   std::tm local{};
-  if (!valid_ || !ToLocal(seconds_, local)) return STime();
+  if (!valid_ || !zone.ToLocal(seconds_, local)) return STime();
   if (local.tm_year == std::numeric_limits<int>::max()) return STime();
   local.tm_year += 1;
-  // Let mktime settle both a 29 February that next year lacks (it becomes 1 March) and a daylight
+  // Let the zone settle both a 29 February that next year lacks (it becomes 1 March) and a daylight
   // saving change between the two dates.
   local.tm_isdst = -1;
-  // mktime returns -1 both for failure and for one second before 1970; a weekday it filled in
-  // tells the two apart.
-  local.tm_wday = -1;
-  std::time_t later = std::mktime(&local);
-  if (later == static_cast<std::time_t>(-1) && local.tm_wday == -1) return STime();
-  return FromUnixSeconds(static_cast<int64_t>(later));
+  int64_t later = 0;
+  if (!zone.FromLocal(local, later)) return STime();
+  return FromUnixSeconds(later);
 }
 
-std::string STime::Problem() const {
+std::string STime::Problem(const base::TimeZone& zone) const {
   if (!valid_) return "there is no date";
-  return Unshowable(seconds_, "the date");
+  return Unshowable(zone, seconds_, "the date");
 }
 
-TestDate ParseTestDate(const Row& header) {
+TestDate ParseTestDate(const Row& header, const base::TimeZone& zone) {
   TestDate parsed;
   base::Result<std::string> field = GetAt(header, 7);
   if (!field.ok()) {
@@ -131,7 +118,7 @@ TestDate ParseTestDate(const Row& header) {
     // A date that does not read is still a date: the report shows the start of the epoch.
     parsed.messages.push_back(number.error());
   }
-  std::string problem = Unshowable(seconds, "the test date " + field.value());
+  std::string problem = Unshowable(zone, seconds, "the test date " + field.value());
   if (!problem.empty()) {
     parsed.messages.push_back(problem);
     return parsed;

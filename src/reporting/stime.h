@@ -1,10 +1,11 @@
-// The test date: an instant shown in the local time zone, or no date at all.
+// The test date: an instant shown in a local time zone, or no date at all.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/time_zone.h"
 #include "reporting/table.h"
 
 namespace reporting {
@@ -20,13 +21,13 @@ class STime {
   int64_t seconds() const { return seconds_; }
 
   // "Tuesday, March 05, 2024, 02:07:09 PM" in local time, or "Invalid Date".
-  std::string LongFormat() const;
+  std::string LongFormat(const base::TimeZone& zone) const;
   // "03/05/25" (month/day/two-digit year) in local time, or "Invalid Date".
-  std::string ShortFormat() const;
+  std::string ShortFormat(const base::TimeZone& zone) const;
   // The same local time of day one calendar year later (29 February becomes 1 March).
-  STime AddOneYear() const;
+  STime AddOneYear(const base::TimeZone& zone) const;
   // Empty when the date can be shown, otherwise why not (e.g. a year beyond four digits).
-  std::string Problem() const;
+  std::string Problem(const base::TimeZone& zone) const;
 
  private:
   int64_t seconds_ = 0;
@@ -43,6 +44,6 @@ struct TestDate {
 // error as a message and an invalid STime; a field that does not read as a signed 64-bit decimal
 // integer gives one message naming the text and the reason and the instant 0. A date whose year
 // cannot be shown in four digits gives why and an invalid STime.
-TestDate ParseTestDate(const Row& header);
+TestDate ParseTestDate(const Row& header, const base::TimeZone& zone);
 
 }  // namespace reporting

@@ -16,8 +16,8 @@ TEST(LogPrefixTest, IsTheLocalDateAndTime) {
   localtime_r(&when, &local);
   char expected[32];
   std::strftime(expected, sizeof expected, "%Y/%m/%d %H:%M:%S ", &local);
-  EXPECT_EQ(LogPrefix(when), expected);
-  EXPECT_TRUE(std::regex_match(LogPrefix(when),
+  EXPECT_EQ(LogPrefix(when, base::ProcessTimeZone()), expected);
+  EXPECT_TRUE(std::regex_match(LogPrefix(when, base::ProcessTimeZone()),
                                std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )")));
 }
 
@@ -28,7 +28,7 @@ TEST(LogTest, EndsEachLineWithOneLineFeed) {
   Log log(system, out, err);
   log.Line("first");
   log.Line("second\n");
-  const std::string prefix = LogPrefix(system.now);
+  const std::string prefix = LogPrefix(system.now, system.LocalZone());
   EXPECT_EQ(err.str(), prefix + "first\n" + prefix + "second\n");
   EXPECT_EQ(out.str(), "");
 }

@@ -97,7 +97,7 @@ class FitReportLayoutTest : public ::testing::Test {
   pdf::Document Render(const FitReportData& data, const SigPoints& subsig = {},
                        const SigPoints& opsig = {}) {
     PrintDateMessages(data);
-    pdf::Document doc = GenerateFitReport(data, subsig, opsig, settings_);
+    pdf::Document doc = GenerateFitReport(data, subsig, opsig, settings_, context_);
     doc.SetCompression(false);
     EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
     return doc;
@@ -114,11 +114,14 @@ class FitReportLayoutTest : public ::testing::Test {
 
   // Run control prints what was wrong with the test date before the report is drawn.
   void PrintDateMessages(const FitReportData& data) {
-    for (const std::string& message : ParseTestDate(data.Header).messages) out_ << message << '\n';
+    for (const std::string& message : ParseTestDate(data.Header, context_.zone).messages) {
+      out_ << message << '\n';
+    }
   }
 
   Settings settings_;
   std::ostringstream out_;
+  ReportContext context_{0, base::ProcessTimeZone()};
 };
 
 TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
@@ -498,7 +501,7 @@ TEST_F(FitReportLayoutTest, ShortRowsAreNeverReadPastTheirEnd) {
 TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheDrawing) {
   settings_.logo = "";
   const pdf::Document doc =
-      GenerateFitReport(SampleData(60), {}, {}, settings_);
+      GenerateFitReport(SampleData(60), {}, {}, settings_, context_);
   EXPECT_TRUE(doc.HasError());
   EXPECT_FALSE(doc.FirstError().message().empty());
   EXPECT_EQ(doc.PageCount(), 1);

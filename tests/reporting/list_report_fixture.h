@@ -42,7 +42,7 @@ inline reporting::Settings ShortSettings() {
 
 // The context of a run at FixedNow().
 struct ContextHolder {
-  reporting::ReportContext context{FixedNow()};
+  reporting::ReportContext context{FixedNow(), base::ProcessTimeZone()};
 };
 
 // Texts are built by appending: "literal" + std::string trips a false -Wrestrict in GCC 12 at -O3.

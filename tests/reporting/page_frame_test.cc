@@ -68,7 +68,7 @@ TEST(GeneratedDateText, FourDigitYearTwoDigitFieldsAndTheMinutesLast) {
     local.tm_min = c.minute;
     local.tm_sec = 42;
     local.tm_isdst = -1;
-    EXPECT_EQ(GeneratedDateText(std::mktime(&local)), c.expected);
+    EXPECT_EQ(GeneratedDateText(std::mktime(&local), base::ProcessTimeZone()), c.expected);
   }
 }
 

@@ -11,9 +11,12 @@
 namespace reporting {
 namespace {
 
+// The process's zone, which each test chooses through TZ.
+const base::TimeZone& kZone = base::ProcessTimeZone();
+
 // The test date, its messages printed on `out` one a line as run control prints them.
 STime ParseAndPrint(const Row& header, std::ostream& out) {
-  TestDate parsed = ParseTestDate(header);
+  TestDate parsed = ParseTestDate(header, base::ProcessTimeZone());
   for (const std::string& message : parsed.messages) out << message << '\n';
   return parsed.date;
 }
@@ -62,26 +65,26 @@ TEST_F(STimeTest, Formats) {
   };
   for (const Case& c : cases) {
     STime time = STime::FromUnixSeconds(c.seconds);
-    EXPECT_EQ(time.LongFormat(), c.long_form) << c.seconds;
-    EXPECT_EQ(time.ShortFormat(), c.short_form) << c.seconds;
-    EXPECT_EQ(time.Problem(), "") << c.seconds;
+    EXPECT_EQ(time.LongFormat(kZone), c.long_form) << c.seconds;
+    EXPECT_EQ(time.ShortFormat(kZone), c.short_form) << c.seconds;
+    EXPECT_EQ(time.Problem(kZone), "") << c.seconds;
   }
 }
 
 TEST_F(STimeTest, MissingDateIsInvalid) {
   STime none;
   EXPECT_FALSE(none.valid());
-  EXPECT_EQ(none.LongFormat(), "Invalid Date");
-  EXPECT_EQ(none.ShortFormat(), "Invalid Date");
-  EXPECT_FALSE(none.AddOneYear().valid());
+  EXPECT_EQ(none.LongFormat(kZone), "Invalid Date");
+  EXPECT_EQ(none.ShortFormat(kZone), "Invalid Date");
+  EXPECT_FALSE(none.AddOneYear(kZone).valid());
 }
 
 TEST_F(STimeTest, YearsBeyondFourDigitsCannotBeShown) {
   for (int64_t seconds : {int64_t{253402300800}, int64_t{-62167219201}, INT64_MAX, INT64_MIN}) {
     STime time = STime::FromUnixSeconds(seconds);
-    EXPECT_EQ(time.LongFormat(), "Invalid Date") << seconds;
-    EXPECT_EQ(time.ShortFormat(), "Invalid Date") << seconds;
-    EXPECT_NE(time.Problem(), "") << seconds;
+    EXPECT_EQ(time.LongFormat(kZone), "Invalid Date") << seconds;
+    EXPECT_EQ(time.ShortFormat(kZone), "Invalid Date") << seconds;
+    EXPECT_NE(time.Problem(kZone), "") << seconds;
   }
 }
 
@@ -96,22 +99,22 @@ TEST_F(STimeTest, AddOneYearKeepsLocalTimeOfDay) {
       {0, "Friday, January 01, 1971, 12:00:00 AM"},
   };
   for (const Case& c : cases) {
-    STime later = STime::FromUnixSeconds(c.seconds).AddOneYear();
+    STime later = STime::FromUnixSeconds(c.seconds).AddOneYear(kZone);
     EXPECT_TRUE(later.valid());
-    EXPECT_EQ(later.LongFormat(), c.expected) << c.seconds;
+    EXPECT_EQ(later.LongFormat(kZone), c.expected) << c.seconds;
   }
-  EXPECT_EQ(STime::FromUnixSeconds(1709164800).AddOneYear().ShortFormat(), "03/01/25");
-  EXPECT_EQ(STime::FromUnixSeconds(1709647629).AddOneYear().ShortFormat(), "03/05/25");
+  EXPECT_EQ(STime::FromUnixSeconds(1709164800).AddOneYear(kZone).ShortFormat(kZone), "03/01/25");
+  EXPECT_EQ(STime::FromUnixSeconds(1709647629).AddOneYear(kZone).ShortFormat(kZone), "03/05/25");
   // One second before 1970 is a real date, not a failure of the conversion.
-  EXPECT_EQ(STime::FromUnixSeconds(-31536001).AddOneYear().seconds(), -1);
+  EXPECT_EQ(STime::FromUnixSeconds(-31536001).AddOneYear(kZone).seconds(), -1);
 }
 
 TEST_F(STimeTest, AddOneYearAcrossDaylightSavingChange) {
   if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
   UseZone("America/New_York");
   // 11 March 2023 is before the clocks went forward that year, 11 March 2024 after.
-  STime later = STime::FromUnixSeconds(1678519800).AddOneYear();
-  EXPECT_EQ(later.LongFormat(), "Monday, March 11, 2024, 02:30:00 AM");
+  STime later = STime::FromUnixSeconds(1678519800).AddOneYear(kZone);
+  EXPECT_EQ(later.LongFormat(kZone), "Monday, March 11, 2024, 02:30:00 AM");
   EXPECT_EQ(later.seconds(), 1710138600);
 }
 
@@ -120,8 +123,8 @@ TEST_F(STimeTest, EpochWestOfUtcIsLastDayOf1969) {
   UseZone("America/New_York");
   std::ostringstream out;
   STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
-  EXPECT_EQ(date.LongFormat(), "Wednesday, December 31, 1969, 07:00:00 PM");
-  EXPECT_EQ(date.ShortFormat(), "12/31/69");
+  EXPECT_EQ(date.LongFormat(kZone), "Wednesday, December 31, 1969, 07:00:00 PM");
+  EXPECT_EQ(date.ShortFormat(kZone), "12/31/69");
   EXPECT_EQ(out.str(), "");
 }
 
@@ -173,15 +176,15 @@ TEST_F(STimeTest, ParseTestDateWithoutDateField) {
   std::ostringstream out;
   STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g"}, out);
   EXPECT_FALSE(date.valid());
-  EXPECT_EQ(date.LongFormat(), "Invalid Date");
+  EXPECT_EQ(date.LongFormat(kZone), "Invalid Date");
   EXPECT_EQ(out.str(), "index out of range [7] with length 7\n");
 }
 
 TEST_F(STimeTest, UnreadableDateShowsStartOf1970) {
   std::ostringstream out;
   STime date = ParseAndPrint(HeaderWithDate("soon"), out);
-  EXPECT_EQ(date.LongFormat(), "Thursday, January 01, 1970, 12:00:00 AM");
-  EXPECT_EQ(date.AddOneYear().ShortFormat(), "01/01/71");
+  EXPECT_EQ(date.LongFormat(kZone), "Thursday, January 01, 1970, 12:00:00 AM");
+  EXPECT_EQ(date.AddOneYear(kZone).ShortFormat(kZone), "01/01/71");
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class FakeSystem : public cli::System {
     return program_result;
   }
   std::time_t Now() const override { return now; }
+  // The process's zone, so that a test can choose it through TZ.
+  const base::TimeZone& LocalZone() const override { return base::ProcessTimeZone(); }
 
   // What the tests set.
   std::optional<std::string> home;
