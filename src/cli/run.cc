@@ -171,7 +171,7 @@ reporting::Settings Run::ReadUserFolderSettings() {
   return reporting::ParseSettings(read.lines, folder);
 }
 
-// Only the calibration summary's logo depends on the mode; the other reports show the settings' logo.
+// Only the calibration summary's logo depends on the mode; the others show the settings' logo.
 reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings settings) const {
   if (kind == ReportKind::kCalibration) {
     settings.logo = CalibrationLogoPath(settings.logo, ispc_, system_.Root());

@@ -47,8 +47,8 @@ void createBox(pdf::Document& doc, double top, double count) {
            pdf::RectStyle::kOutline);
 }
 
-// Draws the table from `colTop` down, with row 0 (and its units) repeated as the header row of every
-// page and a box around each page's data rows.
+// Draws the table from `colTop` down, with row 0 (and its units) repeated as the header row of
+// every page and a box around each page's data rows.
 void drawCalTable(pdf::Document& doc, const std::vector<double>& cols, double colTop,
                   const Table& data) {
   list_table::Layout layout;

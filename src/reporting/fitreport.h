@@ -29,17 +29,17 @@ inline constexpr size_t kMaskFields = 5;
 inline constexpr size_t kBottomFields = 7;
 inline constexpr size_t kStepFields = 4;
 
-// Parses the test data `text` and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and n-1 (PPE),
-// embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for the report.
+// Parses the test data `text` and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and
+// n-1 (PPE), embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for
+// the report.
 base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc);
 
 // The record in its diagnostic form: "&{[h1 h2] [m1] [b1] [[d1 d2] [d3]] []}".
 std::string FormatRecordLine(const FitReportData& record);
 
 // Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved. The
-// date line and the card show the test date (ParseTestDate), not the moment of the run; whatever was
-// wrong with that date is for the caller to print, from ParseTestDate's messages. The context gives
-// the time zone the test date is shown in.
+// date line and the card show the test date (ParseTestDate) in the context's time zone, not the
+// moment of the run; what was wrong with that date is for the caller to print, from ParseTestDate.
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
                                 const SigPoints& opsig, Settings settings,
                                 const ReportContext& context);

@@ -16,7 +16,7 @@ namespace reporting::list_table {
 inline constexpr double kRowPitch = 15;
 inline constexpr double kBottomReserve = 80;     // Rows stop this far above the page's bottom edge.
 inline constexpr double kNextPageHeaderTop = 40;  // Where the header row stands after a page break.
-inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the page's right edge.
+inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the right edge.
 
 // Parses the test data `text` into a table whose every row, the header row included, holds at least
 // `columns` fields.
@@ -37,9 +37,9 @@ struct Layout {
 };
 
 // Draws the data rows 1 to the last of `data` from `colTop` down in the current font, the header
-// row above the first row of every page. A page is closed once a row ends below the page height less
-// kBottomReserve, also after the last row; the next page starts at kNextPageHeaderTop. Fields past
-// the last column are not printed; a long field runs on over its right neighbours.
+// row above the first row of every page. A page is closed once a row ends below the page height
+// less kBottomReserve, also after the last row; the next page starts at kNextPageHeaderTop. Fields
+// past the last column are not printed; a long field runs on over its right neighbours.
 void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data);
 
 }  // namespace reporting::list_table

@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-// The text of a test data or signature argument: itself when it holds a comma, else the file's bytes.
+// The text of a test data or signature argument: itself when it holds a comma, otherwise the bytes
+// of the file it names.
 base::Result<std::string> ReadDataArgument(const std::string& argument);
 
 }  // namespace testing_support
