@@ -63,17 +63,17 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.data() + plain_from, text.size() - plain_from);
 }
 
-void AppendShowText(std::string& out, double x, double y, std::string_view text) {
-  // Most of a page is these lines; the head is put together on the stack and appended at once.
+void AppendBeginText(std::string& out, double x, double y) {
+  // Most of a page is text runs; the head is put together on the stack and appended at once.
   char head[2 * kMaxNumberLength + 16] = "BT ";
   char* end = FormatNumber(head + 3, x);
   *end++ = ' ';
   end = FormatNumber(end, y);
-  for (char c : std::string_view(" Td (")) *end++ = c;
+  for (char c : std::string_view(" Td ")) *end++ = c;
   out.append(head, end);
-  AppendEscaped(out, text);
-  out.append(") Tj ET\n");
 }
+
+void AppendEndText(std::string& out) { out.append(" Tj ET\n"); }
 
 void AppendSelectFont(std::string& out, std::string_view font_name, double size) {
   out.push_back('/');

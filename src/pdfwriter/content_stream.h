@@ -19,9 +19,11 @@ struct Rgb {
 // no reader can turn a raw CR into LF or stumble on a control byte.
 void AppendEscaped(std::string& out, std::string_view text);
 
-// "BT x y Td (text) Tj ET": one run of text with its first glyph's origin at (x, y).
-void AppendShowText(std::string& out, double x, double y, std::string_view text);
-// "/name size Tf". The resource name is the base font's own name.
+// "BT x y Td " and " Tj ET": around the string operand of one run of text (which the font writes),
+// with its first glyph's origin at (x, y).
+void AppendBeginText(std::string& out, double x, double y);
+void AppendEndText(std::string& out);
+// "/name size Tf" with the font's resource name.
 void AppendSelectFont(std::string& out, std::string_view font_name, double size);
 // "r g b rg" (or "0 g" for black): the colour of fills and text.
 void AppendFillColor(std::string& out, Rgb color);

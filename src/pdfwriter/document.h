@@ -1,7 +1,10 @@
-// A small PDF writer: A4 pages in points with the origin at the top-left corner, the standard base
-// fonts in WinAnsi encoding, flowing and centred text with automatic page breaks, straight-line
-// paths, rectangles and PNG/JPEG/GIF images. The first error any operation meets is latched: from
-// then on drawing does nothing and Save() returns that error without touching the disk.
+// The upper tier of the writer, the layout cursor: margins, the current position, flowing, centred
+// and shifted text in cells, line breaks, the automatic page break before a cell that would reach
+// below the break line, the footer hook and the page-count alias. It draws through a PageWriter
+// (page_writer.h), which keeps the graphics state, the resources and the pages.
+//
+// The first error any operation meets is latched: from then on drawing does nothing and Save()
+// returns that error without touching the disk.
 #pragma once
 
 #include <functional>
@@ -11,27 +14,11 @@
 #include <vector>
 
 #include "base/status.h"
+#include "pdfwriter/document_types.h"
 
 namespace pdf {
 
-enum class Orientation { kPortrait, kLandscape };
-enum class FontStyle { kRegular, kBold, kItalic, kBoldItalic };
-enum class RectStyle { kOutline, kFill };
-enum class Align { kLeft, kCenter };
-
-struct Size {
-  double width = 0;
-  double height = 0;
-};
-
-struct Point {
-  double x = 0;
-  double y = 0;
-};
-
-// Page sizes of A4 in points, upright.
-inline constexpr double kA4Width = 595.28;
-inline constexpr double kA4Height = 841.89;
+class PageWriter;
 
 class Document {
  public:
@@ -51,6 +38,9 @@ class Document {
   void SetMargins(double left, double top, double right);
   double LeftMargin() const;
   Size PageSize() const;
+  // The page-break line: a text cell whose bottom would pass it moves to a new page first. It lies
+  // the bottom break margin (56.7) above the page's bottom edge.
+  double PageBreakY() const;
   // Closes the open page (running the footer hook) and opens a new one at (left, top margin),
   // carrying over font, line width, dash pattern and colours in force before the hook ran.
   void AddPage();
@@ -118,6 +108,10 @@ class Document {
   base::Status Save(const std::string& path);
   // Finishes the document and returns the PDF bytes, or the latched error.
   base::Result<std::string> Finish();
+
+  // The page writer beneath, for what the cursor does not offer (e.g. adding fonts of other kinds).
+  PageWriter& Writer();
+  const PageWriter& Writer() const;
 
   // Content streams are Flate-compressed unless turned off (tests read them back as text).
   void SetCompression(bool on);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/document_types.h"
 
 namespace pdf {
 

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "base/file_io.h"
-#include "pdfwriter/document.h"
-#include "pdfwriter/document_impl.h"
 #include "pdfwriter/image_decoder.h"
+#include "pdfwriter/page_writer.h"
 
 namespace pdf {
 namespace {
@@ -47,22 +46,21 @@ base::Result<ImageObject> LoadImage(const std::string& path, std::string_view ty
 
 }  // namespace
 
-void Document::Image(const std::string& path, double x, double y, double w, double h,
-                     std::string_view type) {
-  Impl& d = *impl_;
-  if (d.Failed()) return;
-  auto found = d.image_by_path.find(path);
-  if (found == d.image_by_path.end()) {
+void PageWriter::Image(const std::string& path, double x, double y, double w, double h,
+                       std::string_view type) {
+  if (Failed()) return;
+  auto found = image_by_path_.find(path);
+  if (found == image_by_path_.end()) {
     base::Result<ImageObject> image = LoadImage(path, type);
     if (!image.ok()) {
-      d.Fail(image.error());
+      Fail(image.error());
       return;
     }
-    d.images.push_back(std::move(image).value());
-    found = d.image_by_path.emplace(path, d.images.size() - 1).first;
+    images_.push_back(std::move(image).value());
+    found = image_by_path_.emplace(path, images_.size() - 1).first;
   }
-  const ImageObject& image = d.images[found->second];
-  Page* page = d.DrawingPage();
+  const ImageObject& image = images_[found->second];
+  Page* page = DrawingPage();
   if (page == nullptr) return;
 
   // A missing side follows the picture's proportions; with neither, one pixel is one point.
@@ -76,7 +74,7 @@ void Document::Image(const std::string& path, double x, double y, double w, doub
   }
   std::string name = "I";
   name += std::to_string(found->second + 1);
-  AppendDrawImage(page->content, name, x, d.PdfY(y + h), w, h);
+  AppendDrawImage(page->content, name, x, PdfY(y + h), w, h);
 }
 
 }  // namespace pdf

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pdfwriter/content_stream.h"
-#include "pdfwriter/fonts.h"
+#include "pdfwriter/font.h"
 
 namespace pdf {
 
@@ -12,7 +12,7 @@ namespace pdf {
 // so far, so that a selection is only emitted when it changes.
 struct Page {
   std::string content;
-  const BaseFont* font = nullptr;
+  const Font* font = nullptr;
   double font_size = 0;
   Rgb fill;
 };

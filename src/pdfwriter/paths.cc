@@ -1,6 +1,5 @@
-// Straight-line paths, rectangles, line width and dash pattern.
-#include <algorithm>
-
+// The layout cursor's drawing operations beside text: paths, which start at the current position,
+// rectangles, line width and dash pattern, and images. The page writer draws them.
 #include "pdfwriter/document.h"
 #include "pdfwriter/document_impl.h"
 
@@ -9,66 +8,33 @@ namespace pdf {
 void Document::MoveTo(double x, double y) {
   Impl& d = *impl_;
   d.pos = {x, y};
-  // The subpath begins only when a segment is added, so a lone move leaves nothing behind.
-  d.path.subpath_open = false;
+  d.writer.MoveTo(d.pos);
 }
 
 void Document::LineTo(double x, double y) {
   Impl& d = *impl_;
-  PathState& path = d.path;
   // Segments start at the current position, which text may have moved since the last one.
-  if (!path.subpath_open || path.pen.x != d.pos.x || path.pen.y != d.pos.y) {
-    AppendMoveTo(path.ops, d.pos.x, d.PdfY(d.pos.y));
-  }
-  AppendLineTo(path.ops, x, d.PdfY(y));
-  path.has_segments = true;
-  path.subpath_open = true;
-  path.pen = {x, y};
+  const Point pen = d.writer.CurrentPoint();
+  if (pen.x != d.pos.x || pen.y != d.pos.y) d.writer.MoveTo(d.pos);
   d.pos = {x, y};
+  d.writer.LineTo(d.pos);
 }
 
-void Document::Stroke() {
-  Impl& d = *impl_;
-  if (d.path.has_segments) {
-    if (Page* page = d.DrawingPage()) {
-      page->content.append(d.path.ops);
-      page->content.append("S\n");
-    }
-  }
-  d.path.ops.clear();
-  d.path.has_segments = false;
-  d.path.subpath_open = false;
-}
+void Document::Stroke() { impl_->writer.Stroke(); }
 
 void Document::Rect(double x, double y, double w, double h, RectStyle style) {
-  Impl& d = *impl_;
-  Page* page = d.DrawingPage();
-  if (page == nullptr) return;
-  if (style == RectStyle::kFill && page->fill != Rgb{}) {
-    // Text may have left another fill colour in force; rectangles are always filled black.
-    AppendFillColor(page->content, Rgb{});
-    page->fill = Rgb{};
-  }
-  AppendRectangle(page->content, x, d.PdfY(y), w, -h, style == RectStyle::kFill ? 'f' : 'S');
+  impl_->writer.Rect(x, y, w, h, style);
 }
 
-void Document::SetLineWidth(double width) {
-  Impl& d = *impl_;
-  if (!(width >= 0)) width = 0;  // Viewers reject negative widths.
-  d.gs.line_width = width;
-  if (!d.pages.empty()) AppendLineWidth(d.pages.back().content, width);
-}
+void Document::SetLineWidth(double width) { impl_->writer.SetLineWidth(width); }
 
 void Document::SetDashPattern(const std::vector<double>& dashes, double phase) {
-  Impl& d = *impl_;
-  // Viewers reject negative lengths and all-zero patterns; both are drawn as solid lines instead.
-  auto positive = [](double v) { return v > 0; };
-  auto negative_or_nan = [](double v) { return !(v >= 0); };
-  const bool usable = std::any_of(dashes.begin(), dashes.end(), positive) &&
-                      std::none_of(dashes.begin(), dashes.end(), negative_or_nan);
-  d.gs.dashes = usable ? dashes : std::vector<double>{};
-  d.gs.dash_phase = phase;
-  if (!d.pages.empty()) AppendDashPattern(d.pages.back().content, d.gs.dashes, phase);
+  impl_->writer.SetDashPattern(dashes, phase);
+}
+
+void Document::Image(const std::string& path, double x, double y, double w, double h,
+                     std::string_view type) {
+  impl_->writer.Image(path, x, y, w, h, type);
 }
 
 }  // namespace pdf

@@ -6,6 +6,7 @@
 #include "pdfwriter/content_stream.h"
 #include "pdfwriter/flate.h"
 #include "pdfwriter/number_format.h"
+#include "pdfwriter/object_writer.h"
 #include "version.h"
 
 namespace pdf {
@@ -16,52 +17,6 @@ constexpr int kPageTree = 2;
 constexpr int kResources = 3;
 constexpr int kInfo = 4;
 constexpr int kFirstFont = 5;
-
-// Appends numbered objects and remembers where each starts, for the cross-reference table.
-class ObjectWriter {
- public:
-  explicit ObjectWriter(std::string& out) : out_(out) {
-    out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
-    offsets_.push_back(0);
-  }
-
-  std::string& Begin(int number) {
-    offsets_.resize(number + 1);
-    offsets_[number] = out_.size();
-    out_.append(std::to_string(number)).append(" 0 obj\n");
-    return out_;
-  }
-  void End() { out_.append("\nendobj\n"); }
-
-  // A complete stream object; `extra` holds further dictionary entries, each with a leading space.
-  void Stream(int number, std::string_view data, bool flate, std::string_view extra) {
-    Begin(number).append("<< /Length ").append(std::to_string(data.size()));
-    if (flate) out_.append(" /Filter /FlateDecode");
-    out_.append(extra).append(" >>\nstream\n").append(data).append("\nendstream");
-    End();
-  }
-
-  void Finish(int info) {
-    const size_t xref = out_.size();
-    const size_t count = offsets_.size();
-    out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
-    char entry[32];
-    for (size_t i = 1; i < count; ++i) {
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
-      out_.append(entry);
-    }
-    out_.append("trailer\n<< /Size ").append(std::to_string(count));
-    out_.append(" /Root ").append(std::to_string(kCatalog)).append(" 0 R /Info ");
-    out_.append(std::to_string(info)).append(" 0 R >>\nstartxref\n");
-    out_.append(std::to_string(xref)).append("\n%%EOF\n");
-  }
-
- private:
-  std::string& out_;
-  std::vector<size_t> offsets_;
-};
-
-std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 
 const char* ColorSpaceName(ColorSpace space) {
   switch (space) {
@@ -77,6 +32,7 @@ const char* ColorSpaceName(ColorSpace space) {
 struct Numbering {
   std::vector<int> image;
   int first_page = 0;
+  int first_free = 0;  // For objects that resources add at save time.
 };
 
 Numbering NumberObjects(const SerializerInput& input) {
@@ -87,6 +43,7 @@ Numbering NumberObjects(const SerializerInput& input) {
     next += image.smask.empty() ? 1 : 2;
   }
   numbers.first_page = next;
+  numbers.first_free = next + 2 * static_cast<int>(input.pages.size());
   return numbers;
 }
 
@@ -117,7 +74,7 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
   if (!input.fonts.empty()) {
     out.append(" /Font <<");
     for (size_t i = 0; i < input.fonts.size(); ++i) {
-      out.append(" /").append(input.fonts[i]->name).append(" ");
+      out.append(" /").append(input.fonts[i]->ResourceName()).append(" ");
       out.append(Ref(kFirstFont + static_cast<int>(i)));
     }
     out.append(" >>");
@@ -144,12 +101,7 @@ void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
 
 void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
   for (size_t i = 0; i < input.fonts.size(); ++i) {
-    const BaseFont& font = *input.fonts[i];
-    std::string& out = writer.Begin(kFirstFont + static_cast<int>(i));
-    out.append("<< /Type /Font /Subtype /Type1 /BaseFont /").append(font.name);
-    if (!font.symbolic) out.append(" /Encoding /WinAnsiEncoding");
-    out.append(" >>");
-    writer.End();
+    input.fonts[i]->WriteObjects(writer, kFirstFont + static_cast<int>(i));
   }
 }
 
@@ -218,8 +170,8 @@ base::Result<std::string> SerializePdf(const SerializerInput& input) {
   for (const ImageObject& image : input.images) estimate += image.data.size() + image.smask.size();
   out.reserve(estimate);
 
-  ObjectWriter writer(out);
   const Numbering numbers = NumberObjects(input);
+  ObjectWriter writer(out, numbers.first_free);
   WriteCatalogue(writer, input, numbers);
   WriteResources(writer, input, numbers);
   WriteInfo(writer, input);
@@ -228,7 +180,7 @@ base::Result<std::string> SerializePdf(const SerializerInput& input) {
   if (!WritePages(writer, input, numbers)) {
     return base::Status::Error("compressing a page failed");
   }
-  writer.Finish(kInfo);
+  writer.Finish(kCatalog, kInfo);
   return out;
 }
 

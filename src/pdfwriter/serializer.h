@@ -1,5 +1,6 @@
 // Writes a finished document as PDF bytes: catalogue, page tree, one shared resource dictionary,
-// fonts, images, pages with their content streams, document information, cross-reference table.
+// document information, fonts (each writes its own objects), images, pages with their content
+// streams, cross-reference table.
 #pragma once
 
 #include <string>
@@ -7,8 +8,8 @@
 #include <vector>
 
 #include "base/status.h"
-#include "pdfwriter/document.h"
-#include "pdfwriter/fonts.h"
+#include "pdfwriter/document_types.h"
+#include "pdfwriter/font.h"
 #include "pdfwriter/image_object.h"
 #include "pdfwriter/page.h"
 
@@ -17,7 +18,7 @@ namespace pdf {
 struct SerializerInput {
   Size page_size;
   const std::vector<Page>& pages;
-  const std::vector<const BaseFont*>& fonts;
+  const std::vector<const Font*>& fonts;  // In the order the resources list them.
   const std::vector<ImageObject>& images;
   std::string_view page_count_alias;  // Empty: no alias.
   bool compress = true;

@@ -4,13 +4,10 @@
 
 #include "pdfwriter/document.h"
 #include "pdfwriter/document_impl.h"
+#include "pdfwriter/text_flow.h"
 
 namespace pdf {
 namespace {
-
-// Glyph widths are whole units, the room is not: a text exactly as wide as the room must still fit
-// after the room's arithmetic has rounded it down by a hair.
-constexpr double kFitTolerance = 1e-6;
 
 // Carriage returns never reach the page. Copies only when there is one to drop.
 std::string_view DropCarriageReturns(std::string_view text, std::string& storage) {
@@ -24,17 +21,22 @@ std::string_view DropCarriageReturns(std::string_view text, std::string& storage
 
 }  // namespace
 
+double Document::Impl::Width(std::string_view text) const {
+  const GraphicsState& state = writer.State();
+  return static_cast<double>(state.font->Units(text)) * state.font_size / 1000;
+}
+
 void Document::Impl::DrawCell(Document& doc, double w, double h, std::string_view text,
                               Align align, bool end_line) {
   if (!in_footer && pos.y + h > PageBreakY()) {
     const double x = pos.x;
-    doc.AddPage();
+    NextPage(doc);
     pos.x = x;
   }
-  if (w == 0) w = page_size.width - right_margin - pos.x;
+  if (w == 0) w = writer.PageSize().width - right_margin - pos.x;
   if (!text.empty()) {
     const double dx = align == Align::kCenter ? (w - Width(text)) / 2 : cell_margin;
-    ShowText(pos.x + dx, pos.y + h / 2 + 0.3 * gs.font_size, text);
+    writer.ShowText(pos.x + dx, pos.y + h / 2 + 0.3 * writer.State().font_size, text);
   }
   last_cell_height = h;
   if (end_line) {
@@ -44,127 +46,56 @@ void Document::Impl::DrawCell(Document& doc, double w, double h, std::string_vie
   }
 }
 
-void Document::Impl::WriteFlowing(Document& doc, double h, std::string_view raw) {
+void Document::Impl::WriteFlowing(Document& doc, double h, std::string_view raw,
+                                  double line_start) {
   std::string storage;
   const std::string_view text = DropCarriageReturns(raw, storage);
-  if (Failed() || text.empty() || !RequireFont()) return;
+  if (Failed() || text.empty() || !writer.RequireFont()) return;
 
-  const auto& widths = *gs.font->widths;
-  double room = 0;
-  double limit = 0;  // Glyph units that fit in the room, less two cell margins.
-  auto take_room = [&] {
-    room = page_size.width - right_margin - pos.x;
-    limit = (room - 2 * cell_margin) * 1000 / gs.font_size + kFitTolerance;
-  };
-  take_room();
-  bool first_line = true;
-  auto line_ended = [&] {
-    if (!first_line) return;
-    first_line = false;
-    pos.x = left_margin;
-    take_room();
-  };
-
-  size_t start = 0;  // First byte of the piece being measured.
-  size_t space = std::string_view::npos;
-  long long units = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      DrawCell(doc, room, h, text.substr(start, i - start), Align::kLeft, true);
-      start = ++i;
-      space = std::string_view::npos;
-      units = 0;
-      line_ended();
-      continue;
+  const GraphicsState& state = writer.State();
+  const FlowFrame frame{pos.x, line_start, writer.PageSize().width - right_margin, cell_margin,
+                        state.font_size};
+  // Measured whole before anything is drawn: a page break between two cells runs the footer, which
+  // leaves the cursor's font and margins as they were.
+  for (const FlowStep& step : FlowText(text, *state.font, frame)) {
+    switch (step.kind) {
+      case FlowStep::Kind::kLine:
+        DrawCell(doc, step.width, h, step.text, Align::kLeft, true);
+        pos.x = line_start;
+        break;
+      case FlowStep::Kind::kSkipLine:
+        pos.x = line_start;
+        pos.y += h;
+        break;
+      case FlowStep::Kind::kLast:
+        DrawCell(doc, step.width, h, step.text, Align::kLeft, false);
+        break;
     }
-    if (c == ' ') space = i;
-    units += widths[c];
-    if (static_cast<double>(units) <= limit) {
-      ++i;
-      continue;
-    }
-    if (space != std::string_view::npos) {
-      DrawCell(doc, room, h, text.substr(start, space - start), Align::kLeft, true);
-      i = space + 1;
-    } else if (pos.x > left_margin) {
-      // The word does not fit behind earlier text: carry the whole piece to the next line.
-      pos.x = left_margin;
-      pos.y += h;
-      first_line = false;
-      take_room();
-      ++i;
-      continue;
-    } else {
-      if (i == start) ++i;  // A piece keeps at least one byte.
-      DrawCell(doc, room, h, text.substr(start, i - start), Align::kLeft, true);
-    }
-    start = i;
-    space = std::string_view::npos;
-    units = 0;
-    line_ended();
   }
-  if (start < text.size()) {
-    DrawCell(doc, static_cast<double>(units) * gs.font_size / 1000, h, text.substr(start),
-             Align::kLeft, false);
-  }
-}
-
-std::vector<std::string_view> Document::Impl::SplitCentredLines(std::string_view text,
-                                                                double w) const {
-  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-  const auto& widths = *gs.font->widths;
-  const double limit = (w - 2 * cell_margin) * 1000 / gs.font_size + kFitTolerance;
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  size_t separator = std::string_view::npos;
-  long long units = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    units += widths[c];
-    if (c == ' ' || c == '\t' || c == '\n') separator = i;
-    if (c != '\n' && static_cast<double>(units) <= limit) {
-      ++i;
-      continue;
-    }
-    size_t end = separator;
-    if (separator == std::string_view::npos) {
-      if (i == start) ++i;  // A line keeps at least one byte.
-      end = i;
-    } else {
-      i = separator + 1;  // The separator itself is dropped.
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = i;
-    separator = std::string_view::npos;
-    units = 0;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 void Document::Impl::WriteCentred(Document& doc, double w, double h, std::string_view raw) {
   std::string storage;
   const std::string_view text = DropCarriageReturns(raw, storage);
-  if (Failed() || text.empty() || !RequireFont()) return;
-  if (w == 0) w = page_size.width - left_margin - right_margin;
+  if (Failed() || text.empty() || !writer.RequireFont()) return;
+  if (w == 0) w = writer.PageSize().width - left_margin - right_margin;
 
-  const double margin = left_margin;
-  for (std::string_view line : SplitCentredLines(text, w)) {
-    saved_left_margin = margin;
-    left_margin = margin + (w - Width(line)) / 2;
-    if (pos.x < left_margin) pos.x = left_margin;
-    WriteFlowing(doc, h, line);
-    left_margin = margin;
-    saved_left_margin.reset();
+  const GraphicsState& state = writer.State();
+  for (std::string_view line :
+       SplitCentredLines(text, w, *state.font, state.font_size, cell_margin)) {
+    // The line starts at its centring position, or where x already is when that lies further
+    // right; a line that wraps goes on at the centring position.
+    const double line_start = left_margin + (w - Width(line)) / 2;
+    if (pos.x < line_start) pos.x = line_start;
+    WriteFlowing(doc, h, line, line_start);
   }
 }
 
 // --- The public operations ----------------------------------------------------------------------
 
-void Document::Write(double h, std::string_view text) { impl_->WriteFlowing(*this, h, text); }
+void Document::Write(double h, std::string_view text) {
+  impl_->WriteFlowing(*this, h, text, impl_->left_margin);
+}
 
 void Document::WriteCentred(double w, double h, std::string_view text) {
   impl_->WriteCentred(*this, w, h, text);
@@ -172,18 +103,18 @@ void Document::WriteCentred(double w, double h, std::string_view text) {
 
 void Document::WriteSubscript(double h, std::string_view text, double size, double offset) {
   Impl& d = *impl_;
-  const double previous = d.gs.font_size;
+  const double previous = FontSize();
   SetFontSize(size);
-  const double shift = (d.gs.font_size - previous) * 0.3 + offset;
+  const double shift = (FontSize() - previous) * 0.3 + offset;
   d.pos.y -= shift;
-  d.WriteFlowing(*this, h, text);
+  d.WriteFlowing(*this, h, text, d.left_margin);
   d.pos.y += shift;
   SetFontSize(previous);
 }
 
 void Document::Cell(double w, double h, std::string_view text, Align align) {
   Impl& d = *impl_;
-  if (d.Failed() || (!text.empty() && !d.RequireFont())) return;
+  if (d.Failed() || (!text.empty() && !d.writer.RequireFont())) return;
   d.DrawCell(*this, w, h, text, align, false);
 }
 

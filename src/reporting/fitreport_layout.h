@@ -1,12 +1,10 @@
 // When a block of the fit report moves to a new page. The writer breaks the page by itself before
-// any text cell that would reach below its break line, which would tear a block apart or drop a
-// line under the wrong heading; the report therefore checks its blocks against that line first.
+// any text cell that would reach below its break line (pdf::Document::PageBreakY), which would tear
+// a block apart or drop a line under the wrong heading; the report therefore checks its blocks
+// against that line first.
 #pragma once
 
 namespace reporting::fit_layout {
-
-// The writer's bottom break margin: text may reach down to this far above the page's bottom edge.
-inline constexpr double kBreakMargin = 56.7;
 
 // The card's frame, and the vertical steps between its text lines.
 inline constexpr double kCardHeight = 155;
@@ -15,13 +13,8 @@ inline constexpr double kCardFirstLine = 5;      // Below the card's top.
 inline constexpr double kCardLinePitch = 11;     // 1.1 times the card's font size.
 inline constexpr double kCardDeviceGap = 20;     // Twice the font size, after the device line.
 
-// The y of the break line on a page `page_height` high.
-constexpr double BreakLine(double page_height) { return page_height - kBreakMargin; }
-
 // True when a text cell of height `h` with its top at `y` ends on or above the break line.
-constexpr bool CellFits(double y, double h, double page_height) {
-  return y + h <= BreakLine(page_height);
-}
+constexpr bool CellFits(double y, double h, double break_line) { return y + h <= break_line; }
 
 // How far below the card's top its last text line is written: the notes line when there are
 // notes, else the expiry line; both one line lower when the company heads the card.
@@ -34,11 +27,10 @@ constexpr double CardLastLineOffset(bool with_company, bool with_notes) {
 
 // True when a card whose top would be at `y` must start a new page: its frame would reach the
 // page's bottom edge, or its last line would cross the break line.
-constexpr bool CardNeedsNewPage(double y, double page_height, bool with_company,
+constexpr bool CardNeedsNewPage(double y, double page_height, double break_line, bool with_company,
                                 bool with_notes) {
   if (y + kCardHeight >= page_height) return true;
-  return !CellFits(y + CardLastLineOffset(with_company, with_notes), kCardLineHeight,
-                   page_height);
+  return !CellFits(y + CardLastLineOffset(with_company, with_notes), kCardLineHeight, break_line);
 }
 
 }  // namespace reporting::fit_layout

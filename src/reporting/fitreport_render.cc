@@ -68,7 +68,7 @@ constexpr double kRowHeight = fS3;
 std::string field(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
 
 bool fitsOnPage(const pdf::Document& doc, double y, double h) {
-  return fit_layout::CellFits(y, h, doc.PageSize().height);
+  return fit_layout::CellFits(y, h, doc.PageBreakY());
 }
 
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
@@ -334,8 +334,8 @@ void cardLine(pdf::Document& doc, const std::string& text, double step) {
 void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
               const STime& now, const base::TimeZone& zone) {
   const std::string notes = field(data.Bottom, 6);
-  if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, names.showCompany,
-                                   !notes.empty())) {
+  if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, doc.PageBreakY(),
+                                   names.showCompany, !notes.empty())) {
     doc.AddPage();
     doc.MoveTo(kCardTextLeft, defaultMargin);
   }

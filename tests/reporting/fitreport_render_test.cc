@@ -509,12 +509,13 @@ TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheD
 
 TEST(FitReportCardPaging, TheCardMovesWhenItsFrameReachesThePageHeightOrALineTheBreakLine) {
   const double height = 841.89;
-  EXPECT_TRUE(fit_layout::CardNeedsNewPage(height - 155, height, false, false));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(height - 155.01, height, false, false));
+  const double breakLine = pdf::Document(pdf::Orientation::kPortrait).PageBreakY();
+  EXPECT_TRUE(fit_layout::CardNeedsNewPage(height - 155, height, breakLine, false, false));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(height - 155.01, height, breakLine, false, false));
   // The frame would end on the page, but the notes line under a company would cross the break.
-  EXPECT_TRUE(fit_layout::CardNeedsNewPage(673.8, height, true, true));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, true, false));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, false, true));
+  EXPECT_TRUE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, true, true));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, true, false));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, false, true));
   EXPECT_EQ(fit_layout::CardLastLineOffset(true, true), 102);
   EXPECT_EQ(fit_layout::CardLastLineOffset(false, false), 80);
 }

@@ -1,0 +1,41 @@
+// A font as the page writer uses it: one abstraction over every kind of font a document can hold.
+// The page writer asks a font for the width of a text and for the bytes that show it in a content
+// stream; at save time the font writes its own objects. A font that embeds a subset records, while
+// it encodes text, which glyphs the document uses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+class ObjectWriter;
+
+// One character of a text: how many bytes of the text it takes and its advance width in
+// thousandths of the font size.
+struct GlyphAdvance {
+  size_t bytes = 1;
+  int units = 0;
+};
+
+// Contract: measuring never changes the font; AppendShowOperand is called exactly for the text that
+// reaches a page, so a font may collect its used glyphs there. WriteObjects writes the object
+// `font_object` (the font dictionary the page resources refer to) and any further objects it needs,
+// numbered through the writer.
+class Font {
+ public:
+  virtual ~Font() = default;
+
+  // The name pages select the font by ("/Name size Tf") and the resources list it under.
+  virtual std::string_view ResourceName() const = 0;
+  // The character of `text` that starts at byte `at` (at < text.size()).
+  virtual GlyphAdvance Advance(std::string_view text, size_t at) const = 0;
+  // The advance width of the whole text in thousandths of the font size.
+  virtual long long Units(std::string_view text) const = 0;
+  // Appends the string operand, delimiters included, that shows `text` with this font.
+  virtual void AppendShowOperand(std::string_view text, std::string& out) = 0;
+  virtual void WriteObjects(ObjectWriter& writer, int font_object) const = 0;
+};
+
+}  // namespace pdf

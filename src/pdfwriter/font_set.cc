@@ -1,0 +1,24 @@
+#include "pdfwriter/font_set.h"
+
+#include <utility>
+
+#include "pdfwriter/standard_font.h"
+
+namespace pdf {
+
+Font* FontSet::Standard(std::string_view family, FontStyle style) {
+  const BaseFont* metrics = FindBaseFont(family, style);
+  if (metrics == nullptr) return nullptr;
+  auto found = standard_.find(metrics);
+  if (found != standard_.end()) return found->second;
+  Font* font = Add(std::make_unique<StandardFont>(*metrics));
+  standard_.emplace(metrics, font);
+  return font;
+}
+
+Font* FontSet::Add(std::unique_ptr<Font> font) {
+  fonts_.push_back(std::move(font));
+  return fonts_.back().get();
+}
+
+}  // namespace pdf

@@ -1,0 +1,29 @@
+// The fonts of one document: each is made once, on first request, and lives as long as the
+// document, so pages and the serializer can refer to it by pointer.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pdfwriter/document_types.h"
+#include "pdfwriter/font.h"
+#include "pdfwriter/fonts.h"
+
+namespace pdf {
+
+class FontSet {
+ public:
+  // The standard font of `family` and `style` (families as FindBaseFont takes them), or nullptr for
+  // an unknown family.
+  Font* Standard(std::string_view family, FontStyle style);
+  // Takes ownership of a font of another kind and returns it.
+  Font* Add(std::unique_ptr<Font> font);
+
+ private:
+  std::vector<std::unique_ptr<Font>> fonts_;
+  std::unordered_map<const BaseFont*, Font*> standard_;
+};
+
+}  // namespace pdf

@@ -1,0 +1,47 @@
+#include "pdfwriter/object_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pdf {
+
+ObjectWriter::ObjectWriter(std::string& out, int first_free) : out_(out), next_free_(first_free) {
+  out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
+  offsets_.push_back(0);
+}
+
+std::string& ObjectWriter::Begin(int number) {
+  if (offsets_.size() <= static_cast<size_t>(number)) offsets_.resize(number + 1);
+  offsets_[number] = out_.size();
+  out_.append(std::to_string(number)).append(" 0 obj\n");
+  return out_;
+}
+
+void ObjectWriter::End() { out_.append("\nendobj\n"); }
+
+void ObjectWriter::Stream(int number, std::string_view data, bool flate, std::string_view extra) {
+  Begin(number).append("<< /Length ").append(std::to_string(data.size()));
+  if (flate) out_.append(" /Filter /FlateDecode");
+  out_.append(extra).append(" >>\nstream\n").append(data).append("\nendstream");
+  End();
+}
+
+void ObjectWriter::Finish(int root, int info) {
+  const size_t xref = out_.size();
+  const size_t count = std::max(offsets_.size(), static_cast<size_t>(next_free_));
+  offsets_.resize(count);
+  out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
+  char entry[32];
+  for (size_t i = 1; i < count; ++i) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
+    out_.append(entry);
+  }
+  out_.append("trailer\n<< /Size ").append(std::to_string(count));
+  out_.append(" /Root ").append(Ref(root)).append(" /Info ");
+  out_.append(Ref(info)).append(" >>\nstartxref\n");
+  out_.append(std::to_string(xref)).append("\n%%EOF\n");
+}
+
+std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+
+}  // namespace pdf

@@ -1,0 +1,39 @@
+// Numbered PDF objects appended to the file being written, and the cross-reference table that
+// lists where each one starts. The serializer numbers the document's fixed objects; a resource that
+// needs more objects than the one it was given takes fresh numbers with Allocate().
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdf {
+
+// Contract: every number in use (given out by the serializer or by Allocate) is written exactly
+// once, as Begin ... End or as one Stream, before Finish; objects may be written in any order.
+class ObjectWriter {
+ public:
+  // Writes the file header into `out`. Numbers below `first_free` are the caller's to give out.
+  ObjectWriter(std::string& out, int first_free);
+
+  // A number not yet used by any object.
+  int Allocate() { return next_free_++; }
+  // Opens object `number` and returns the file to append its body to; End() closes it.
+  std::string& Begin(int number);
+  void End();
+  // A complete stream object. `flate` marks `data` as already Flate-compressed; `extra` holds further
+  // dictionary entries, each with a leading space.
+  void Stream(int number, std::string_view data, bool flate, std::string_view extra);
+  // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
+  void Finish(int root, int info);
+
+ private:
+  std::string& out_;
+  std::vector<size_t> offsets_;
+  int next_free_;
+};
+
+// "n 0 R": a reference to object `number`.
+std::string Ref(int number);
+
+}  // namespace pdf

@@ -1,0 +1,113 @@
+// Pages, the graphics state, text and errors of the page writer.
+#include "pdfwriter/page_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "pdfwriter/serializer.h"
+
+namespace pdf {
+
+void PageWriter::Fail(std::string message) {
+  if (error_.ok()) error_ = base::Status::Error(std::move(message));
+}
+
+Page* PageWriter::DrawingPage() {
+  if (pages_.empty()) {
+    Fail("cannot draw before the first page is added");
+    return nullptr;
+  }
+  return &pages_.back();
+}
+
+void PageWriter::OpenPage(const GraphicsState& state) {
+  if (!pages_.empty()) path_ = Path{};  // A path never crosses a page.
+  state_ = state;
+  Page& page = pages_.emplace_back();
+  // Pages of one document tend to be alike; start with the room the last one needed.
+  if (pages_.size() > 1) page.content.reserve(pages_[pages_.size() - 2].content.size() + 64);
+  page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
+  AppendLineWidth(page.content, state_.line_width);
+  if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
+}
+
+// --- Graphics state -------------------------------------------------------------------------------
+
+void PageWriter::SetFont(Font* font, double size) {
+  if (Failed()) return;
+  state_.font = font;
+  if (size > 0) state_.font_size = size;
+}
+
+void PageWriter::SetFontSize(double size) {
+  if (Failed() || size <= 0) return;
+  state_.font_size = size;
+}
+
+void PageWriter::SetLineWidth(double width) {
+  if (!(width >= 0)) width = 0;  // Viewers reject negative widths.
+  state_.line_width = width;
+  if (!pages_.empty()) AppendLineWidth(pages_.back().content, width);
+}
+
+void PageWriter::SetDashPattern(const std::vector<double>& dashes, double phase) {
+  // Viewers reject negative lengths and all-zero patterns; both are drawn as solid lines instead.
+  auto positive = [](double v) { return v > 0; };
+  auto negative_or_nan = [](double v) { return !(v >= 0); };
+  const bool usable = std::any_of(dashes.begin(), dashes.end(), positive) &&
+                      std::none_of(dashes.begin(), dashes.end(), negative_or_nan);
+  state_.dashes = usable ? dashes : std::vector<double>{};
+  state_.dash_phase = phase;
+  if (!pages_.empty()) AppendDashPattern(pages_.back().content, state_.dashes, phase);
+}
+
+void PageWriter::SetTextColor(Rgb color) { state_.text_color = color; }
+
+// --- Text -----------------------------------------------------------------------------------------
+
+double PageWriter::TextWidth(std::string_view text) const {
+  if (Failed() || state_.font == nullptr) return 0;
+  return static_cast<double>(state_.font->Units(text)) * state_.font_size / 1000;
+}
+
+bool PageWriter::RequireFont() {
+  if (state_.font != nullptr) return true;
+  Fail("no font set before drawing text");
+  return false;
+}
+
+void PageWriter::ShowText(double x, double baseline, std::string_view text) {
+  Page* page = DrawingPage();
+  if (page == nullptr || !RequireFont()) return;
+  if (page->font != state_.font || page->font_size != state_.font_size) {
+    if (std::find(used_fonts_.begin(), used_fonts_.end(), state_.font) == used_fonts_.end()) {
+      used_fonts_.push_back(state_.font);
+    }
+    AppendSelectFont(page->content, state_.font->ResourceName(), state_.font_size);
+    page->font = state_.font;
+    page->font_size = state_.font_size;
+  }
+  if (page->fill != state_.text_color) {
+    AppendFillColor(page->content, state_.text_color);
+    page->fill = state_.text_color;
+  }
+  AppendBeginText(page->content, x, PdfY(baseline));
+  state_.font->AppendShowOperand(text, page->content);
+  AppendEndText(page->content);
+}
+
+// --- Output ---------------------------------------------------------------------------------------
+
+base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
+  if (Failed()) return error_;
+  return SerializePdf(SerializerInput{page_size_, pages_, used_fonts_, images_,
+                                      options.page_count_alias, options.compress,
+                                      options.creation_time});
+}
+
+std::string PageWriter::PageContent(int page) const {
+  if (page < 1 || page > PageCount()) return {};
+  return pages_[page - 1].content;
+}
+
+}  // namespace pdf

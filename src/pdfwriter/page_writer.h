@@ -1,0 +1,108 @@
+// The lower tier of the writer: pages of one size and the operators drawn on them, in page
+// coordinates (points, origin top-left, y downwards). It keeps the graphics state in one place,
+// the fonts and images as resources, and turns all of it into PDF bytes. It knows nothing of
+// margins, text flow or footers; the layout cursor (document.h) builds those on top of it.
+//
+// Every operator checks the state it needs, writes its bytes to the open page and latches the first
+// error it meets; once an error is held, pages, fonts, text and images are no longer added.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/status.h"
+#include "pdfwriter/document_types.h"
+#include "pdfwriter/font_set.h"
+#include "pdfwriter/graphics_state.h"
+#include "pdfwriter/image_object.h"
+#include "pdfwriter/page.h"
+
+namespace pdf {
+
+// What a finished document is written with.
+struct OutputOptions {
+  std::string_view page_count_alias;  // Replaced in page text by the page count; empty: none.
+  bool compress = true;               // Flate-compress the page contents.
+  long long creation_time = 0;        // Seconds since 1970 UTC.
+};
+
+class PageWriter {
+ public:
+  explicit PageWriter(Size page_size) : page_size_(page_size) {}
+
+  Size PageSize() const { return page_size_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  bool HasPage() const { return !pages_.empty(); }
+  // Ends the open page, if any, and opens a new one with `state` in force. Whether a page may still
+  // be added once an error is held is the caller's decision.
+  void OpenPage(const GraphicsState& state);
+
+  // --- Graphics state -----------------------------------------------------------------------------
+  const GraphicsState& State() const { return state_; }
+  FontSet& Fonts() { return fonts_; }
+  void SetFont(Font* font, double size);  // A size of 0 keeps the current size.
+  void SetFontSize(double size);          // Sizes of 0 or less are ignored.
+  void SetLineWidth(double width);        // Negative or NaN: 0.
+  void SetDashPattern(const std::vector<double>& dashes, double phase);  // Unusable: solid.
+  void SetTextColor(Rgb color);
+
+  // --- Text ---------------------------------------------------------------------------------------
+  // The width of `text` in the current font and size; 0 once in error or without a font.
+  double TextWidth(std::string_view text) const;
+  // True when a font is set; latches an error otherwise.
+  bool RequireFont();
+  // Shows `text` with its first glyph's origin at (x, baseline) in the text colour.
+  void ShowText(double x, double baseline, std::string_view text);
+
+  // --- Paths and rectangles -----------------------------------------------------------------------
+  // A subpath begins at the current point only when a segment is added, so a lone move leaves
+  // nothing behind. Paths are kept apart from the page until stroked.
+  void MoveTo(Point point);
+  void LineTo(Point point);
+  Point CurrentPoint() const { return path_.pen; }
+  void Stroke();
+  void Rect(double x, double y, double w, double h, RectStyle style);
+
+  // --- Images -------------------------------------------------------------------------------------
+  // See Document::Image; each path is read and decoded once per document.
+  void Image(const std::string& path, double x, double y, double w, double h,
+             std::string_view type);
+
+  // --- Errors -------------------------------------------------------------------------------------
+  bool Failed() const { return !error_.ok(); }
+  const base::Status& Error() const { return error_; }
+  void Fail(std::string message);
+
+  // --- Output -------------------------------------------------------------------------------------
+  base::Result<std::string> Serialize(const OutputOptions& options) const;
+  // The uncompressed content stream of page `page` (1-based) as drawn so far.
+  std::string PageContent(int page) const;
+
+ private:
+  // The current path: the operators of the subpaths and segments added since the last stroke.
+  struct Path {
+    std::string ops;
+    bool has_segments = false;
+    bool subpath_open = false;  // A segment may continue from `pen`.
+    Point pen;
+  };
+
+  double PdfY(double y) const { return page_size_.height - y; }
+  // The open page to draw on, or nullptr (latching an error) before the first page.
+  Page* DrawingPage();
+
+  Size page_size_;
+  GraphicsState state_;
+  std::vector<Page> pages_;
+  Path path_;
+  FontSet fonts_;
+  std::vector<const Font*> used_fonts_;  // In order of first use on a page.
+  std::vector<ImageObject> images_;
+  std::unordered_map<std::string, size_t> image_by_path_;
+  base::Status error_;
+};
+
+}  // namespace pdf
