@@ -14,8 +14,7 @@ double UnitLimit(double room, double cell_margin, double font_size) {
 
 }  // namespace
 
-std::vector<FlowStep> FlowText(std::string_view text, const Font& font, const FlowFrame& frame) {
-  std::vector<FlowStep> steps;
+void FlowText(std::string_view text, const Font& font, const FlowFrame& frame, FlowSink& sink) {
   double x = frame.first_x;
   double room = 0;
   double limit = 0;
@@ -32,7 +31,7 @@ std::vector<FlowStep> FlowText(std::string_view text, const Font& font, const Fl
     take_room();
   };
   auto end_line = [&](std::string_view piece) {
-    steps.push_back(FlowStep{FlowStep::Kind::kLine, piece, room});
+    sink.Place(FlowStep{FlowStep::Kind::kLine, piece, room});
   };
 
   size_t start = 0;  // First byte of the piece being measured.
@@ -60,7 +59,7 @@ std::vector<FlowStep> FlowText(std::string_view text, const Font& font, const Fl
       i = space + 1;
     } else if (x > frame.line_start) {
       // The word does not fit behind earlier text: carry the whole piece to the next line.
-      steps.push_back(FlowStep{FlowStep::Kind::kSkipLine, {}, 0});
+      sink.Place(FlowStep{FlowStep::Kind::kSkipLine, {}, 0});
       x = frame.line_start;
       first_line = false;
       take_room();
@@ -76,10 +75,9 @@ std::vector<FlowStep> FlowText(std::string_view text, const Font& font, const Fl
     line_ended();
   }
   if (start < text.size()) {
-    steps.push_back(FlowStep{FlowStep::Kind::kLast, text.substr(start),
-                             static_cast<double>(units) * frame.font_size / 1000});
+    sink.Place(FlowStep{FlowStep::Kind::kLast, text.substr(start),
+                        static_cast<double>(units) * frame.font_size / 1000});
   }
-  return steps;
 }
 
 std::vector<std::string_view> SplitCentredLines(std::string_view text, double width,

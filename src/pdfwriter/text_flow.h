@@ -30,10 +30,20 @@ struct FlowStep {
   double width = 0;
 };
 
+// Receives the steps of a flowing text in order.
+class FlowSink {
+ public:
+  virtual void Place(const FlowStep& step) = 0;
+
+ protected:
+  ~FlowSink() = default;
+};
+
 // Breaks `text` (no carriage returns) at line feeds, at the last space that fits, or, when a word
 // alone is wider than a whole line, before the byte that overflows. A word that does not fit
-// behind earlier text on the first line starts the next one.
-std::vector<FlowStep> FlowText(std::string_view text, const Font& font, const FlowFrame& frame);
+// behind earlier text on the first line starts the next one. The whole text is measured in the
+// frame given: placing a step must not change where the next one goes.
+void FlowText(std::string_view text, const Font& font, const FlowFrame& frame, FlowSink& sink);
 
 // The lines of centred text within `width`: cut at line feeds (trailing ones dropped) and after the
 // last space or tab that fits (dropped); a word wider than the width is cut before the byte that

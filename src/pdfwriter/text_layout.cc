@@ -55,23 +55,33 @@ void Document::Impl::WriteFlowing(Document& doc, double h, std::string_view raw,
   const GraphicsState& state = writer.State();
   const FlowFrame frame{pos.x, line_start, writer.PageSize().width - right_margin, cell_margin,
                         state.font_size};
-  // Measured whole before anything is drawn: a page break between two cells runs the footer, which
-  // leaves the cursor's font and margins as they were.
-  for (const FlowStep& step : FlowText(text, *state.font, frame)) {
-    switch (step.kind) {
-      case FlowStep::Kind::kLine:
-        DrawCell(doc, step.width, h, step.text, Align::kLeft, true);
-        pos.x = line_start;
-        break;
-      case FlowStep::Kind::kSkipLine:
-        pos.x = line_start;
-        pos.y += h;
-        break;
-      case FlowStep::Kind::kLast:
-        DrawCell(doc, step.width, h, step.text, Align::kLeft, false);
-        break;
+  // The steps depend only on the frame: a page break between two cells runs the footer, which
+  // leaves x, the font and the margins as they were.
+  struct Placer final : FlowSink {
+    Document::Impl& cursor;
+    Document& doc;
+    double h;
+    double line_start;
+    Placer(Document::Impl& c, Document& d, double height, double start)
+        : cursor(c), doc(d), h(height), line_start(start) {}
+    void Place(const FlowStep& step) override {
+      switch (step.kind) {
+        case FlowStep::Kind::kLine:
+          cursor.DrawCell(doc, step.width, h, step.text, Align::kLeft, true);
+          cursor.pos.x = line_start;
+          break;
+        case FlowStep::Kind::kSkipLine:
+          cursor.pos.x = line_start;
+          cursor.pos.y += h;
+          break;
+        case FlowStep::Kind::kLast:
+          cursor.DrawCell(doc, step.width, h, step.text, Align::kLeft, false);
+          break;
+      }
     }
-  }
+  };
+  Placer placer(*this, doc, h, line_start);
+  FlowText(text, *state.font, frame, placer);
 }
 
 void Document::Impl::WriteCentred(Document& doc, double w, double h, std::string_view raw) {
