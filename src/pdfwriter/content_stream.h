@@ -39,7 +39,9 @@ void AppendDrawImage(std::string& out, std::string_view name, double x, double y
                      double h);
 
 // Copies `content` to `out`, replacing every occurrence of `marker` inside its literal strings (and
-// nowhere else) by `replacement`. `content` must hold only what the functions above produce.
+// nowhere else) by `replacement`. `content` must hold only what the functions above produce and the
+// fonts' string operands; only literal strings are searched, so a font that shows its text as hex
+// strings shows the marker unreplaced.
 void ReplaceInStrings(std::string_view content, std::string_view marker,
                       std::string_view replacement, std::string& out);
 

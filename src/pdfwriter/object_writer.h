@@ -21,8 +21,8 @@ class ObjectWriter {
   // Opens object `number` and returns the file to append its body to; End() closes it.
   std::string& Begin(int number);
   void End();
-  // A complete stream object. `flate` marks `data` as already Flate-compressed; `extra` holds further
-  // dictionary entries, each with a leading space.
+  // A complete stream object. `flate` marks `data` as already Flate-compressed; `extra` holds
+  // further dictionary entries, each with a leading space.
   void Stream(int number, std::string_view data, bool flate, std::string_view extra);
   // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
   void Finish(int root, int info);

@@ -31,7 +31,7 @@ void PageWriter::OpenPage(const GraphicsState& state) {
   if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
 }
 
-// --- Graphics state -------------------------------------------------------------------------------
+// --- Graphics state ------------------------------------------------------------------------------
 
 void PageWriter::SetFont(Font* font, double size) {
   if (Failed()) return;
@@ -63,7 +63,7 @@ void PageWriter::SetDashPattern(const std::vector<double>& dashes, double phase)
 
 void PageWriter::SetTextColor(Rgb color) { state_.text_color = color; }
 
-// --- Text -----------------------------------------------------------------------------------------
+// --- Text ----------------------------------------------------------------------------------------
 
 double PageWriter::TextWidth(std::string_view text) const {
   if (Failed() || state_.font == nullptr) return 0;
@@ -96,7 +96,7 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
   AppendEndText(page->content);
 }
 
-// --- Output ---------------------------------------------------------------------------------------
+// --- Output --------------------------------------------------------------------------------------
 
 base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
   if (Failed()) return error_;

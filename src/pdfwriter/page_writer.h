@@ -7,7 +7,6 @@
 // error it meets; once an error is held, pages, fonts, text and images are no longer added.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,7 +39,7 @@ class PageWriter {
   // be added once an error is held is the caller's decision.
   void OpenPage(const GraphicsState& state);
 
-  // --- Graphics state -----------------------------------------------------------------------------
+  // --- Graphics state ----------------------------------------------------------------------------
   const GraphicsState& State() const { return state_; }
   FontSet& Fonts() { return fonts_; }
   void SetFont(Font* font, double size);  // A size of 0 keeps the current size.
@@ -49,7 +48,7 @@ class PageWriter {
   void SetDashPattern(const std::vector<double>& dashes, double phase);  // Unusable: solid.
   void SetTextColor(Rgb color);
 
-  // --- Text ---------------------------------------------------------------------------------------
+  // --- Text --------------------------------------------------------------------------------------
   // The width of `text` in the current font and size; 0 once in error or without a font.
   double TextWidth(std::string_view text) const;
   // True when a font is set; latches an error otherwise.
@@ -57,7 +56,7 @@ class PageWriter {
   // Shows `text` with its first glyph's origin at (x, baseline) in the text colour.
   void ShowText(double x, double baseline, std::string_view text);
 
-  // --- Paths and rectangles -----------------------------------------------------------------------
+  // --- Paths and rectangles ----------------------------------------------------------------------
   // A subpath begins at the current point only when a segment is added, so a lone move leaves
   // nothing behind. Paths are kept apart from the page until stroked.
   void MoveTo(Point point);
@@ -66,17 +65,17 @@ class PageWriter {
   void Stroke();
   void Rect(double x, double y, double w, double h, RectStyle style);
 
-  // --- Images -------------------------------------------------------------------------------------
+  // --- Images ------------------------------------------------------------------------------------
   // See Document::Image; each path is read and decoded once per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type);
 
-  // --- Errors -------------------------------------------------------------------------------------
+  // --- Errors ------------------------------------------------------------------------------------
   bool Failed() const { return !error_.ok(); }
   const base::Status& Error() const { return error_; }
   void Fail(std::string message);
 
-  // --- Output -------------------------------------------------------------------------------------
+  // --- Output ------------------------------------------------------------------------------------
   base::Result<std::string> Serialize(const OutputOptions& options) const;
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
