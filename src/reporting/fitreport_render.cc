@@ -1,9 +1,11 @@
 // The individual fit report: letterhead with the test date, subject and information table, the step
 // table under its header bar, the overall row and verdict, both signatures, and the wallet card.
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reporting/fitreport.h"
@@ -19,7 +21,7 @@ using pdf::RectStyle;
 
 constexpr const char* kTitle = "Test Fit Report";
 constexpr const char* kDefaultCompany = "default";
-constexpr const char* kPass = "Pass";
+constexpr std::string_view kPass = "pass";  // Compared without regard to case.
 constexpr const char* kDeviceLine = "Tarsel Pellumet 2 Respirator Fit Test";
 
 constexpr double kRuleRight = 550;
@@ -74,9 +76,21 @@ bool fitsOnPage(const pdf::Document& doc, double y, double h) {
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
 double newPageTop() { return defaultMargin + kBarAboveRow; }
 
-// Only the exact word counts as a pass; anything else is shown as a failure.
+// The word pass in any letter case, blanks around it aside, is a pass; anything else is shown as a
+// failure. Instruments and people type " Pass", "PASS" and "pass" alike.
+bool isPass(std::string_view verdict) {
+  const size_t first = verdict.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  verdict = verdict.substr(first, verdict.find_last_not_of(" \t") - first + 1);
+  if (verdict.size() != kPass.size()) return false;
+  for (size_t i = 0; i < verdict.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(verdict[i])) != kPass[i]) return false;
+  }
+  return true;
+}
+
 void setVerdictColour(pdf::Document& doc, const std::string& verdict) {
-  if (verdict == kPass) {
+  if (isPass(verdict)) {
     doc.SetTextColor(0, 192, 0);
   } else {
     doc.SetTextColor(192, 0, 0);

@@ -48,6 +48,12 @@ FitReportData SampleData(size_t steps = 0) {
   return data;
 }
 
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // The top of the text cell of height `h` that a run was written in.
 double CellTop(const TextRun& run, double h) { return run.baseline - h / 2 - 0.3 * run.size; }
 
@@ -266,13 +272,16 @@ TEST_F(FitReportLayoutTest, NotesAndPpeAddInformationRows) {
   }
 }
 
-TEST_F(FitReportLayoutTest, OnlyTheExactPassIsGreen) {
+TEST_F(FitReportLayoutTest, PassInAnyCaseAndBetweenBlanksIsGreen) {
   struct Case {
     std::string verdict;
     Color colour;
   };
-  const std::vector<Case> cases = {{"Pass", kGreen}, {"PASS", kRed}, {"pass", kRed},
-                                   {"Pass ", kRed},  {"Fail", kRed}};
+  // Verdicts as instruments and people type them.
+  const std::vector<Case> cases = {
+      {"Pass", kGreen},  {"PASS", kGreen},  {"pass", kGreen},  {"Pass ", kGreen},
+      {" Pass", kGreen}, {"\tpAsS  ", kGreen}, {"Fail", kRed},   {"Passed", kRed},
+      {"Pas", kRed},     {"P ass", kRed}};
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.verdict + "]");
     FitReportData data = SampleData(2);
@@ -281,7 +290,7 @@ TEST_F(FitReportLayoutTest, OnlyTheExactPassIsGreen) {
     const PageDrawing page = ReadPage(doc, 1);
     std::vector<TextRun> runs;
     for (const TextRun& run : page.texts) {
-      if (run.text == c.verdict || run.text + " " == c.verdict) runs.push_back(run);
+      if (Trimmed(run.text) == Trimmed(c.verdict)) runs.push_back(run);
     }
     ASSERT_EQ(runs.size(), 2u) << page.AllText();
     EXPECT_EQ(runs[0].size, 16);
