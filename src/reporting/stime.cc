@@ -110,14 +110,13 @@ TestDate ParseTestDate(const Row& header, const base::TimeZone& zone) {
     parsed.messages.push_back(field.error());
     return parsed;
   }
-  int64_t seconds = 0;
   base::Result<int64_t> number = ReadDecimalInteger(field.value());
-  if (number.ok()) {
-    seconds = number.value();
-  } else {
-    // A date that does not read is still a date: the report shows the start of the epoch.
+  if (!number.ok()) {
+    // Showing the start of 1970 would state a test date nobody gave; say it cannot be shown.
     parsed.messages.push_back(number.error());
+    return parsed;
   }
+  const int64_t seconds = number.value();
   std::string problem = Unshowable(zone, seconds, "the test date " + field.value());
   if (!problem.empty()) {
     parsed.messages.push_back(problem);

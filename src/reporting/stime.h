@@ -42,8 +42,8 @@ struct TestDate {
 
 // The test date of a fit report from field 7 of its header row. A missing field gives the GetAt
 // error as a message and an invalid STime; a field that does not read as a signed 64-bit decimal
-// integer gives one message naming the text and the reason and the instant 0. A date whose year
-// cannot be shown in four digits gives why and an invalid STime.
+// integer gives one message naming the text and the reason and an invalid STime too, as does a
+// date whose year cannot be shown in four digits (with a message saying why).
 TestDate ParseTestDate(const Row& header, const base::TimeZone& zone);
 
 }  // namespace reporting

@@ -468,8 +468,10 @@ TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
       {with("1709647629"), "Tuesday, March 05, 2024, 02:07:09 PM", "03/05/25", ""},
       {with("1709179200"), "Thursday, February 29, 2024, 04:00:00 AM", "03/01/25", ""},
       {base, "Invalid Date", "Invalid Date", "index out of range [7] with length 7\n"},
-      {with("12x"), "Thursday, January 01, 1970, 12:00:00 AM", "01/01/71", "?"},
-      {with("1709647629\r"), "Thursday, January 01, 1970, 12:00:00 AM", "01/01/71", "?"},
+      {with("12x"), "Invalid Date", "Invalid Date", "?"},
+      {with("1709647629\r"), "Invalid Date", "Invalid Date", "?"},
+      {with("2024-06-03"), "Invalid Date", "Invalid Date", "?"},
+      {with(""), "Invalid Date", "Invalid Date", "?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dateLine);

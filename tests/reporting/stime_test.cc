@@ -142,19 +142,19 @@ TEST_F(STimeTest, ParseTestDate) {
       {"+1709647629", true, 1709647629, ""},
       {"-86400", true, -86400, ""},
       {"0", true, 0, ""},
-      {"9223372036854775807x", true, 0,
+      {"9223372036854775807x", false, 0,
        "cannot read the test date \"9223372036854775807x\": not a decimal integer\n"},
-      {"abc", true, 0, "cannot read the test date \"abc\": not a decimal integer\n"},
-      {"", true, 0, "cannot read the test date \"\": not a decimal integer\n"},
-      {" 12", true, 0, "cannot read the test date \" 12\": not a decimal integer\n"},
-      {"12\r", true, 0, "cannot read the test date \"12\r\": not a decimal integer\n"},
-      {"1.5", true, 0, "cannot read the test date \"1.5\": not a decimal integer\n"},
-      {"+-5", true, 0, "cannot read the test date \"+-5\": not a decimal integer\n"},
-      {"-", true, 0, "cannot read the test date \"-\": not a decimal integer\n"},
-      {"0x10", true, 0, "cannot read the test date \"0x10\": not a decimal integer\n"},
-      {"9223372036854775808", true, 0,
+      {"abc", false, 0, "cannot read the test date \"abc\": not a decimal integer\n"},
+      {"", false, 0, "cannot read the test date \"\": not a decimal integer\n"},
+      {" 12", false, 0, "cannot read the test date \" 12\": not a decimal integer\n"},
+      {"12\r", false, 0, "cannot read the test date \"12\r\": not a decimal integer\n"},
+      {"1.5", false, 0, "cannot read the test date \"1.5\": not a decimal integer\n"},
+      {"+-5", false, 0, "cannot read the test date \"+-5\": not a decimal integer\n"},
+      {"-", false, 0, "cannot read the test date \"-\": not a decimal integer\n"},
+      {"0x10", false, 0, "cannot read the test date \"0x10\": not a decimal integer\n"},
+      {"9223372036854775808", false, 0,
        "cannot read the test date \"9223372036854775808\": out of the 64-bit range\n"},
-      {"-9223372036854775809", true, 0,
+      {"-9223372036854775809", false, 0,
        "cannot read the test date \"-9223372036854775809\": out of the 64-bit range\n"},
       {"99999999999999", false, 0,
        "the test date 99999999999999 lies in year 3170843, which cannot be shown\n"},
@@ -180,11 +180,15 @@ TEST_F(STimeTest, ParseTestDateWithoutDateField) {
   EXPECT_EQ(out.str(), "index out of range [7] with length 7\n");
 }
 
-TEST_F(STimeTest, UnreadableDateShowsStartOf1970) {
-  std::ostringstream out;
-  STime date = ParseAndPrint(HeaderWithDate("soon"), out);
-  EXPECT_EQ(date.LongFormat(kZone), "Thursday, January 01, 1970, 12:00:00 AM");
-  EXPECT_EQ(date.AddOneYear(kZone).ShortFormat(kZone), "01/01/71");
+TEST_F(STimeTest, UnreadableDateIsAnInvalidDate) {
+  // Dates as people type them into the data: none of them is the start of 1970.
+  for (const char* typed : {"", " 1717430400", "2024-06-03", "1717430400.5", "soon"}) {
+    std::ostringstream out;
+    STime date = ParseAndPrint(HeaderWithDate(typed), out);
+    EXPECT_EQ(date.LongFormat(kZone), "Invalid Date") << typed;
+    EXPECT_EQ(date.AddOneYear(kZone).ShortFormat(kZone), "Invalid Date") << typed;
+    EXPECT_NE(out.str().find("cannot read the test date"), std::string::npos) << typed;
+  }
 }
 
 }  // namespace
