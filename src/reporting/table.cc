@@ -22,10 +22,11 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// A "ppe:" line carries its item list between its first and second colon (or after the first colon
-// when there is no second). Colons are counted from the start of the line, not from the marker.
+// A line that starts with "ppe:" carries its item list between its first and second colon (or after
+// the first colon when there is no second). The marker anywhere else is ordinary text: a note such as
+// "checked; ppe: glasses reviewed" is data, not an item list.
 std::string_view PpeItems(std::string_view line) {
-  if (line.find("ppe:") == std::string_view::npos) return line;
+  if (!line.starts_with("ppe:")) return line;
   size_t first = line.find(':');
   size_t second = line.find(':', first + 1);
   if (second == std::string_view::npos) return line.substr(first + 1);

@@ -15,8 +15,9 @@ using Row = std::vector<std::string>;
 using Table = std::vector<Row>;
 
 // Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes
-// are removed, blank lines skipped, "ppe:" lines cut to their item list, and each line split at every
-// comma. Text never fails to parse; the result type leaves room for checks of the text itself.
+// are removed, blank lines skipped, lines starting with "ppe:" cut to their item list, and each line
+// split at every comma. Text never fails to parse; the result type leaves room for checks of the
+// text itself.
 base::Result<Table> ReadCSVFile(std::string_view text);
 
 // Field `i` of `row`, or an error "index out of range [i] with length n".

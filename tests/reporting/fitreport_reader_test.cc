@@ -123,6 +123,17 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
   }
 }
 
+TEST(ReadFitReportDataTest, NotesThatNamePpeAreOrdinaryData) {
+  // This note once made the whole report fail: the row was cut down to the text after a colon.
+  const std::string bottom = "Smith,John,100,318,0.31%,Pass,checked; ppe: glasses reviewed";
+  base::Result<FitReportData> record =
+      ReadFitReportData(Lines({kHeader, kMask, "1,a,b,c", bottom, "ppe:Safety Glasses,Ear Plugs"}),
+                        true);
+  ASSERT_TRUE(record.ok()) << record.error();
+  EXPECT_EQ(record.value().Bottom[6], "checked; ppe: glasses reviewed");
+  EXPECT_EQ(record.value().PPE, (Row{"Safety Glasses", "Ear Plugs"}));
+}
+
 TEST(ReadFitReportDataTest, HeaderWithoutDateIsAccepted) {
   // The test date is optional: the report shows "Invalid Date" instead.
   EXPECT_TRUE(ReadFitReportArgument(Lines({"a,b,c,d,e,f,g", kMask, kBottom}), false).ok());
