@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reporting/column_rows.h"
 #include "reporting/fitreport.h"
 #include "reporting/fitreport_layout.h"
 #include "reporting/page_frame.h"
@@ -30,9 +31,12 @@ constexpr double kStep = 1.1;  // The usual line feed, in font sizes.
 constexpr double kSubjectBelowRule = 6;
 constexpr double kInformationBelowSubject = 17.6;
 
-// Tables.
+// Tables. The information table's labels are the report's own and never wrap; its values and every
+// step cell wrap within their column.
 constexpr double kInfoCols[] = {80, 200, 340, 450};
+constexpr bool kInfoWraps[] = {false, true, false, true};
 constexpr double kStepCols[] = {100, 300, 400};
+constexpr bool kStepWraps[] = {true, true, true};
 constexpr double kRowPitch = 15;
 constexpr double kBarLeft = 80;
 constexpr double kBarWidth = 400;
@@ -73,6 +77,9 @@ bool fitsOnPage(const pdf::Document& doc, double y, double h) {
   return fit_layout::CellFits(y, h, doc.PageBreakY());
 }
 
+// The right edge of the last column of a table: the right margin.
+double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - defaultMargin; }
+
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
 double newPageTop() { return defaultMargin + kBarAboveRow; }
 
@@ -97,17 +104,16 @@ void setVerdictColour(pdf::Document& doc, const std::string& verdict) {
   }
 }
 
-// Writes rows of text at the columns' left edges, 15 apart from `colTop`, without frames or paging.
-// Leaves the position where the last write of the last row ended.
-void drawTable(pdf::Document& doc, std::span<const double> cols, double colTop,
-               std::span<const Row> data) {
+// Writes rows of text at the columns' left edges from `colTop`, without frames or paging. A value
+// too wide for its column (where `wraps` allows) wraps within it, and the rows below move down by
+// its extra lines. Leaves y at the last line of the last row.
+void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
+               double colTop, std::span<const Row> data) {
   const double fontHeight = doc.FontSize();
   for (const Row& row : data) {
-    for (size_t i = 0; i < cols.size(); ++i) {
-      doc.MoveTo(cols[i], colTop);
-      doc.Write(fontHeight, field(row, i));
-    }
-    colTop += kRowPitch;
+    const WrappedRow wrapped = WrapRow(doc, cols, rightEdge(doc), wraps, row);
+    DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped);
+    colTop += RowHeight(wrapped, kRowPitch, fontHeight);
   }
 }
 
@@ -170,7 +176,7 @@ Table infoRows(const FitReportData& data) {
 void drawInformation(pdf::Document& doc, const FitReportData& data) {
   doc.SetFontSize(fS3);
   const Table rows = infoRows(data);
-  drawTable(doc, kInfoCols, doc.Y(), rows);
+  drawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows);
   moveDown(doc, 1.5);
   const double y = doc.Y();
   doc.MoveTo(defaultMargin, y);
@@ -203,31 +209,34 @@ Table stepRows(const Table& steps) {
   return rows;
 }
 
-// How many rows, 15 apart from `top`, stay above the break line (at most `wanted`).
-size_t rowsThatFit(const pdf::Document& doc, double top, size_t wanted) {
-  size_t n = 0;
-  while (n < wanted && fitsOnPage(doc, top + n * kRowPitch, kRowHeight)) ++n;
-  return n;
-}
-
 // The header bar and the step rows. Rows that would cross the break line continue at the top of
-// a new page under a repeated bar, so that every page of steps keeps its column titles.
+// a new page under a repeated bar, so that every page of steps keeps its column titles; a row
+// whose step name wraps stays whole and counts all its lines.
 void drawSteps(pdf::Document& doc, const Table& steps) {
-  const Table rows = stepRows(steps);
+  const double fontHeight = doc.FontSize();
+  std::vector<WrappedRow> rows;
+  for (const Row& row : stepRows(steps)) {
+    rows.push_back(WrapRow(doc, kStepCols, rightEdge(doc), kStepWraps, row));
+  }
+  // From the top of a row's first line to the bottom of its last.
+  auto textHeight = [&](const WrappedRow& row) { return RowHeight(row, kRowHeight, fontHeight); };
+
   double colTop = doc.Y();
-  if (!rows.empty() && !fitsOnPage(doc, colTop + kFirstStepBelowBar, kRowHeight)) {
+  if (!rows.empty() && !fitsOnPage(doc, colTop + kFirstStepBelowBar, textHeight(rows[0]))) {
     doc.AddPage();
     colTop = newPageTop();
   }
-  std::span<const Row> left(rows);
+  size_t next = 0;
   while (true) {
     drawHeaderBar(doc, colTop);
-    const double top = colTop + kFirstStepBelowBar;
+    double top = colTop + kFirstStepBelowBar;
     // At least one row per page, so that the table always ends.
-    const size_t n = std::min(left.size(), std::max<size_t>(1, rowsThatFit(doc, top, left.size())));
-    drawTable(doc, kStepCols, top, left.first(n));
-    left = left.subspan(n);
-    if (left.empty()) return;
+    for (size_t drawn = 0; next < rows.size(); ++drawn, ++next) {
+      if (drawn > 0 && !fitsOnPage(doc, top, textHeight(rows[next]))) break;
+      DrawWrappedRow(doc, kStepCols, top, fontHeight, rows[next]);
+      top += RowHeight(rows[next], kRowPitch, fontHeight);
+    }
+    if (next == rows.size()) return;
     doc.AddPage();
     colTop = newPageTop();
   }

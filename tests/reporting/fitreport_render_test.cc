@@ -12,6 +12,7 @@
 #include "reporting/stime.h"
 #include "reporting/fitreport_layout.h"
 #include "support/page_reader.h"
+#include "support/text_boxes.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
@@ -23,6 +24,9 @@ using testing_support::ReadPage;
 using testing_support::Rectangle;
 using testing_support::Segment;
 using testing_support::TextRun;
+using testing_support::Box;
+using testing_support::BoxOf;
+using testing_support::Overlap;
 
 constexpr double kEps = 1e-6;
 constexpr double kBreakLine = 785.19;
@@ -564,28 +568,6 @@ TEST_F(FitReportLayoutTest, ACardThatDoesNotFitStandsAloneAtTheTopOfANewPage) {
       EXPECT_EQ(SignatureLines(first).size(), 2u);
     }
   }
-}
-
-// The bounding box of a run's glyphs, trailing blanks left out.
-struct Box {
-  double left, right, top, bottom;
-};
-
-Box BoxOf(const TextRun& run) {
-  pdf::Document scratch(pdf::Orientation::kPortrait);
-  const bool bold = run.font == "Times-Bold";
-  scratch.SetFont("Times", bold ? pdf::FontStyle::kBold : pdf::FontStyle::kRegular, run.size);
-  std::string text = run.text;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return {run.x, run.x + scratch.TextWidth(text), run.baseline - 0.7 * run.size,
-          run.baseline + 0.2 * run.size};
-}
-
-bool Overlap(const Box& a, const Box& b) {
-  // Boxes that merely touch do not overlap.
-  constexpr double kTouch = 1e-6;
-  return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
-         b.top < a.bottom - kTouch;
 }
 
 // Every text on every page lies between the top margin and the break line, no two texts overlap,

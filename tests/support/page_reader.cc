@@ -24,6 +24,8 @@ struct State {
   std::string font;
   double size = 0;
   double cm[6] = {1, 0, 0, 1, 0, 0};
+  bool clipped = false;
+  Rectangle clip;  // Only rectangular clipping paths are read.
 };
 
 int ToByte(double v) { return static_cast<int>(std::lround(v * 255)); }
@@ -145,7 +147,8 @@ class PageParser {
       line_y_ = Num(5);
     } else if (op == "Tj") {
       drawing_.texts.push_back(TextRun{operands_.empty() ? "" : operands_[0].text, state_.font,
-                                       state_.size, line_x_, height_ - line_y_, state_.fill});
+                                       state_.size, line_x_, height_ - line_y_, state_.fill,
+                                       state_.clipped, state_.clip});
     } else if (op == "cm") {
       for (int i = 0; i < 6; ++i) state_.cm[i] = Num(i);
     } else if (op == "Do") {
@@ -181,6 +184,12 @@ class PageParser {
       EndPath(false);
     } else if (op == "f" || op == "F" || op == "f*") {
       EndPath(true);
+    } else if (op == "W") {
+      // The clipping path takes effect when the path is ended; a rectangle is all the writer uses.
+      if (!rects_.empty()) {
+        state_.clipped = true;
+        state_.clip = rects_.back();
+      }
     } else if (op == "n") {
       path_.clear();
       rects_.clear();

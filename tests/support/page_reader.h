@@ -14,7 +14,16 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-// One shown string: its first glyph's x, its baseline's y, font and size as set when it was drawn.
+// One rectangle as given to the writer (top-left corner, width, height).
+struct Rectangle {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool filled = false;
+  double line_width = 0;
+  bool dashed = false;
+};
+
+// One shown string: its first glyph's x, its baseline's y, font and size as set when it was drawn,
+// and the rectangle it is clipped to, if any.
 struct TextRun {
   std::string text;      // The bytes shown, escapes undone.
   std::string font;      // Base font name, e.g. "Times-Bold".
@@ -22,19 +31,13 @@ struct TextRun {
   double x = 0;
   double baseline = 0;
   Color color;
+  bool clipped = false;
+  Rectangle clip;
 };
 
 // One straight stroked segment.
 struct Segment {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  double line_width = 0;
-  bool dashed = false;
-};
-
-// One rectangle as given to the writer (top-left corner, width, height).
-struct Rectangle {
-  double x = 0, y = 0, w = 0, h = 0;
-  bool filled = false;
   double line_width = 0;
   bool dashed = false;
 };

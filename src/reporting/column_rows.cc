@@ -1,0 +1,56 @@
+#include "reporting/column_rows.h"
+
+#include <algorithm>
+
+#include "reporting/text_wrap.h"
+
+namespace reporting {
+namespace {
+
+std::string fieldOf(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
+
+// The right edge of cell `i`: the next column that holds text, or the table's right edge.
+double cellRight(std::span<const double> cols, double right, const Row& row, size_t i) {
+  for (size_t next = i + 1; next < cols.size(); ++next) {
+    if (!fieldOf(row, next).empty()) return cols[next];
+  }
+  return right;
+}
+
+}  // namespace
+
+WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, double right,
+                   std::span<const bool> wraps, const Row& row) {
+  WrappedRow wrapped;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const std::string text = fieldOf(row, i);
+    if (i < wraps.size() && wraps[i]) {
+      // The writer pads a cell on both sides; the text must fit between the paddings.
+      const double room = cellRight(cols, right, row, i) - cols[i] - 2 * kCellMargin;
+      wrapped.cells.push_back(WrapText(doc, text, room));
+    } else {
+      wrapped.cells.push_back({text});
+    }
+    wrapped.lines = std::max(wrapped.lines, wrapped.cells.back().size());
+  }
+  return wrapped;
+}
+
+double RowHeight(const WrappedRow& row, double pitch, double lineHeight) {
+  return pitch + static_cast<double>(row.lines - 1) * lineHeight;
+}
+
+void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
+                    double lineHeight, const WrappedRow& row) {
+  for (size_t i = 0; i < cols.size() && i < row.cells.size(); ++i) {
+    double y = top;
+    for (const std::string& line : row.cells[i]) {
+      doc.MoveTo(cols[i], y);
+      doc.Write(lineHeight, line);
+      y += lineHeight;
+    }
+  }
+  if (row.lines > 1) doc.MoveTo(doc.X(), top + static_cast<double>(row.lines - 1) * lineHeight);
+}
+
+}  // namespace reporting

@@ -1,0 +1,35 @@
+// Rows of text cells at fixed column edges whose values wrap within their own column: a cell runs
+// from its column's left edge to the left edge of the next column that holds text (to the right
+// edge of the table for the last), and a row grows by a line for each extra line of its tallest cell.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/document.h"
+#include "reporting/table.h"
+
+namespace reporting {
+
+// One row broken into the lines of each of its cells.
+struct WrappedRow {
+  std::vector<std::vector<std::string>> cells;
+  size_t lines = 1;  // Lines of the tallest cell.
+};
+
+// Breaks `row` into lines in the current font of `doc`. `cols` are the columns' left edges, `right`
+// the right edge of the last; a column whose `wraps` entry is false keeps its text on one line.
+// Cells past the row's end are empty.
+WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, double right,
+                   std::span<const bool> wraps, const Row& row);
+
+// The room a row takes: `pitch` for its first line and `lineHeight` for each further line.
+double RowHeight(const WrappedRow& row, double pitch, double lineHeight);
+
+// Writes the row with its first line at `top`, each further line `lineHeight` lower. A row of one
+// line is written exactly like a plain row of cells. Leaves y at the row's last line.
+void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
+                    double lineHeight, const WrappedRow& row);
+
+}  // namespace reporting

@@ -1,0 +1,180 @@
+// The fit report with the long texts people really type: values that wrap within their column,
+// step names that wrap, and a card whose lines wrap inside its frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reporting/fitreport.h"
+#include "support/page_reader.h"
+#include "support/text_boxes.h"
+
+namespace reporting {
+namespace {
+
+using testing_support::Box;
+using testing_support::BoxOf;
+using testing_support::PageDrawing;
+using testing_support::ReadPage;
+using testing_support::Rectangle;
+using testing_support::TextRun;
+
+constexpr double kEps = 1e-6;
+constexpr double kCellMargin = 2.835;
+constexpr double kRightMargin = 555.28;
+constexpr double kBreakLine = 785.19;
+constexpr const char* kLongNotes =
+    "Annual fit test; clean shaven; subject reports discomfort at the bridge of the nose after "
+    "ten minutes of wear";
+constexpr const char* kLongRespirator = "3M 7502 Half Facepiece Elastomeric with Cool Flow Valve";
+
+// A fit test as an occupational health office types it.
+FitReportData LongData(size_t steps) {
+  FitReportData data;
+  data.Header = {"Doe", "Jane", "Senior Laboratory Technician",
+                 "Northwind Chemical Company of the Pacific Northwest", "PFT-20417", "2024-01-15",
+                 "2024-06-03", "1717430400"};
+  data.Mask = {"OSHA CNP", "15.0 mmH2O", kLongRespirator, "Medium", "Elastomeric"};
+  data.Bottom = {"Whitaker", "Sam", "100", "318", "0.31%", "Fail", kLongNotes};
+  for (size_t i = 1; i <= steps; ++i) {
+    data.Data.push_back({std::to_string(i), "Head Side to Side", "0.2" + std::to_string(i % 10) + "%",
+                         std::to_string(100 + i)});
+  }
+  data.PPE = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots"};
+  return data;
+}
+
+double CellTop(const TextRun& run, double h) { return run.baseline - h / 2 - 0.3 * run.size; }
+
+class FitReportLongTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    settings_.l1 = "Northwind Chemical Co.";
+    settings_.logo = GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png";
+  }
+
+  pdf::Document Render(const FitReportData& data) {
+    pdf::Document doc = GenerateFitReport(data, {}, {}, true, settings_, context_);
+    doc.SetCompression(false);
+    EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
+    return doc;
+  }
+
+  Settings settings_;
+  std::ostringstream out_;
+  ReportContext context_{out_, 0, ""};
+};
+
+// The runs written at column left edge `x`, in drawing order.
+std::vector<TextRun> RunsAt(const PageDrawing& page, double x) {
+  std::vector<TextRun> runs;
+  for (const TextRun& run : page.texts) {
+    if (std::abs(run.x - (x + kCellMargin)) < kEps) runs.push_back(run);
+  }
+  return runs;
+}
+
+// The lines that follow the run starting with `first` at the same x, 11 apart, joined by blanks.
+std::vector<TextRun> LinesFrom(const PageDrawing& page, const std::string& first) {
+  std::vector<TextRun> lines;
+  for (const TextRun& run : page.texts) {
+    if (lines.empty()) {
+      if (run.text.rfind(first, 0) == 0) lines.push_back(run);
+    } else if (std::abs(run.x - lines[0].x) < kEps &&
+               std::abs(run.baseline - lines.back().baseline - 11) < kEps) {
+      lines.push_back(run);
+    }
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<TextRun>& lines) {
+  std::string text;
+  for (const TextRun& line : lines) text += (text.empty() ? "" : " ") + line.text;
+  return text;
+}
+
+TEST_F(FitReportLongTextTest, InformationValuesWrapWithinTheirColumn) {
+  const pdf::Document doc = Render(LongData(3));
+  const PageDrawing page = ReadPage(doc, 1);
+
+  // The respirator wraps before the protocol's column; the notes and the PPE list, whose row has
+  // nothing to their right, before the right margin.
+  struct Value {
+    std::string text;
+    double right;  // Of its column.
+  };
+  const std::vector<Value> values = {
+      {kLongRespirator, 340},
+      {kLongNotes, kRightMargin},
+      {"Safety Glasses,Ear Plugs,Hard Hat,Hearing Protection,Steel Toe Boots", kRightMargin}};
+  for (const Value& value : values) {
+    SCOPED_TRACE(value.text);
+    const std::vector<TextRun> lines = LinesFrom(page, value.text.substr(0, 10));
+    ASSERT_FALSE(lines.empty()) << page.AllText();
+    EXPECT_EQ(Joined(lines), value.text);
+    for (const TextRun& line : lines) {
+      EXPECT_NEAR(line.x, 200 + kCellMargin, kEps);
+      EXPECT_LE(BoxOf(line).right, value.right - kCellMargin + kEps) << line.text;
+    }
+  }
+  // Each row starts 15 below the last line of the row above it.
+  const std::vector<TextRun> respirator = LinesFrom(page, "3M 7502");
+  ASSERT_GE(respirator.size(), 2u);
+  EXPECT_NEAR(CellTop(page.Find("Size & Type:")[0], 11), CellTop(respirator.back(), 11) + 15, kEps);
+  const std::vector<TextRun> notes = LinesFrom(page, "Annual fit test");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NEAR(CellTop(page.Find("PPE:")[0], 11), CellTop(notes.back(), 11) + 15, kEps);
+  // The separator line follows the last line of the table.
+  const std::vector<TextRun> ppe = LinesFrom(page, "Safety Glasses");
+  bool separator = false;
+  for (const auto& s : page.segments) {
+    if (s.x1 == 40 && s.x2 == 550 &&
+        std::abs(s.y1 - (CellTop(ppe.back(), 11) + 16.5)) < kEps) {
+      separator = true;
+    }
+  }
+  EXPECT_TRUE(separator);
+  EXPECT_EQ(testing_support::Overprints(page), std::vector<std::string>{});
+}
+
+TEST_F(FitReportLongTextTest, StepRowsThatWrapStayWholeOnOnePage) {
+  FitReportData data = LongData(0);
+  for (int i = 1; i <= 30; ++i) {
+    data.Data.push_back({std::to_string(i), "Bending over to touch the toes, then standing up again",
+                         "0.21%", "150"});
+  }
+  const pdf::Document doc = Render(data);
+  ASSERT_GE(doc.PageCount(), 2);
+  int seen = 0;
+  for (int p = 1; p <= doc.PageCount(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p));
+    const PageDrawing page = ReadPage(doc, p);
+    EXPECT_EQ(testing_support::Overprints(page), std::vector<std::string>{});
+    const std::vector<TextRun> names = RunsAt(page, 100);
+    ASSERT_FALSE(names.empty());
+    // Every page of steps holds whole names: each starts with its number and ends the sentence.
+    std::string name;
+    for (const TextRun& run : names) {
+      if (run.text == "Step" || run.text == "Overall") continue;
+      EXPECT_LT(run.baseline, kBreakLine) << run.text;
+      name += (name.empty() ? "" : " ") + run.text;
+      if (name.find("standing up again") != std::string::npos) {
+        ++seen;
+        EXPECT_EQ(name, std::to_string(seen) +
+                            " Bending over to touch the toes, then standing up again");
+        name.clear();
+      }
+    }
+    EXPECT_EQ(name, "") << "a step name is torn across pages";
+  }
+  EXPECT_EQ(seen, 30);
+}
+
+}  // namespace
+}  // namespace reporting
