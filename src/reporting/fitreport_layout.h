@@ -25,12 +25,20 @@ constexpr double CardLastLineOffset(bool with_company, bool with_notes) {
   return with_notes ? expiry + kCardLinePitch : expiry;
 }
 
-// True when a card whose top would be at `y` must start a new page: its frame would reach the
-// page's bottom edge, or its last line would cross the break line.
+// True when a card `card_height` high whose top would be at `y` must start a new page: its frame
+// would reach the page's bottom edge, or its last line, `last_line_offset` below its top, would
+// cross the break line.
+constexpr bool CardNeedsNewPage(double y, double page_height, double break_line,
+                                double card_height, double last_line_offset) {
+  if (y + card_height >= page_height) return true;
+  return !CellFits(y + last_line_offset, kCardLineHeight, break_line);
+}
+
+// The same for a card whose lines all fit on one line each.
 constexpr bool CardNeedsNewPage(double y, double page_height, double break_line, bool with_company,
                                 bool with_notes) {
-  if (y + kCardHeight >= page_height) return true;
-  return !CellFits(y + CardLastLineOffset(with_company, with_notes), kCardLineHeight, break_line);
+  return CardNeedsNewPage(y, page_height, break_line, kCardHeight,
+                          CardLastLineOffset(with_company, with_notes));
 }
 
 }  // namespace reporting::fit_layout

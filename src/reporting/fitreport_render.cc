@@ -11,19 +11,19 @@
 #include "reporting/column_rows.h"
 #include "reporting/fitreport.h"
 #include "reporting/fitreport_layout.h"
+#include "reporting/fitreport_parts.h"
 #include "reporting/page_frame.h"
 #include "reporting/stime.h"
 
 namespace reporting {
 namespace {
 
+using fit_parts::field;
+using fit_parts::Names;
 using pdf::FontStyle;
 using pdf::RectStyle;
 
 constexpr const char* kTitle = "Test Fit Report";
-constexpr const char* kDefaultCompany = "default";
-constexpr std::string_view kPass = "pass";  // Compared without regard to case.
-constexpr const char* kDeviceLine = "Tarsel Pellumet 2 Respirator Fit Test";
 
 constexpr double kRuleRight = 550;
 constexpr double kLogoFromRight = 132;
@@ -37,6 +37,7 @@ constexpr double kInfoCols[] = {80, 200, 340, 450};
 constexpr bool kInfoWraps[] = {false, true, false, true};
 constexpr double kStepCols[] = {100, 300, 400};
 constexpr bool kStepWraps[] = {true, true, true};
+constexpr bool kOverallWraps[] = {false, true, true};
 constexpr double kRowPitch = 15;
 constexpr double kBarLeft = 80;
 constexpr double kBarWidth = 400;
@@ -58,20 +59,8 @@ constexpr double kNameBelowLine = 10;
 constexpr double kNameToNextLine = 80;
 constexpr double kAfterSignatures = 30;
 
-// Card.
-constexpr double kCardFrameLeft = 172;
-constexpr double kCardTextLeft = 170;
-constexpr double kCardWidth = 278;
-constexpr double kCardTextWidth = 556;
-constexpr double kCardFontSize = 10;
-constexpr const char* kFitFactorGap = "     ";
-
 // Text cell heights used for the page checks.
 constexpr double kRowHeight = fS3;
-
-// A field of a row, or empty text past the row's end: the reader guarantees the counts the report
-// needs, but a short row must never be read out of bounds.
-std::string field(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
 
 bool fitsOnPage(const pdf::Document& doc, double y, double h) {
   return fit_layout::CellFits(y, h, doc.PageBreakY());
@@ -82,27 +71,6 @@ double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - defau
 
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
 double newPageTop() { return defaultMargin + kBarAboveRow; }
-
-// The word pass in any letter case, blanks around it aside, is a pass; anything else is shown as a
-// failure. Instruments and people type " Pass", "PASS" and "pass" alike.
-bool isPass(std::string_view verdict) {
-  const size_t first = verdict.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return false;
-  verdict = verdict.substr(first, verdict.find_last_not_of(" \t") - first + 1);
-  if (verdict.size() != kPass.size()) return false;
-  for (size_t i = 0; i < verdict.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(verdict[i])) != kPass[i]) return false;
-  }
-  return true;
-}
-
-void setVerdictColour(pdf::Document& doc, const std::string& verdict) {
-  if (isPass(verdict)) {
-    doc.SetTextColor(0, 192, 0);
-  } else {
-    doc.SetTextColor(192, 0, 0);
-  }
-}
 
 // Writes rows of text at the columns' left edges from `colTop`, without frames or paging. A value
 // too wide for its column (where `wraps` allows) wraps within it, and the rows below move down by
@@ -115,23 +83,6 @@ void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const
     DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped);
     colTop += RowHeight(wrapped, kRowPitch, fontHeight);
   }
-}
-
-// The names and texts that several parts of the report repeat.
-struct Names {
-  std::string person;    // The subject.
-  std::string company;   // Shown only when not the placeholder "default".
-  bool showCompany = false;
-  std::string operatorName;
-};
-
-Names namesOf(const FitReportData& data) {
-  Names names;
-  names.person = field(data.Header, 1) + " " + field(data.Header, 0);
-  names.company = field(data.Header, 3);
-  names.showCompany = names.company != kDefaultCompany;
-  names.operatorName = field(data.Bottom, 1) + " " + field(data.Bottom, 0);
-  return names;
 }
 
 void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
@@ -244,23 +195,25 @@ void drawSteps(pdf::Document& doc, const Table& steps) {
 
 // The framed overall row and the coloured verdict under it, kept together on one page.
 void drawOverall(pdf::Document& doc, const Row& bottom) {
+  // Measured in bold, as written; a fit factor or leak rate too wide for its column wraps within it
+  // and the frame grows by its extra lines.
+  doc.SetFontStyle(FontStyle::kBold);
+  const Row texts = {"Overall", field(bottom, 3), field(bottom, 4)};
+  const WrappedRow row = WrapRow(doc, kStepCols, rightEdge(doc), kOverallWraps, texts);
+  const double extra = RowHeight(row, 0, fS3);
+
   double colTop = doc.Y() + kOverallBelowLastRow;
-  if (!fitsOnPage(doc, colTop + kVerdictBelowOverall, fS1)) {
+  if (!fitsOnPage(doc, colTop + extra + kVerdictBelowOverall, fS1)) {
     doc.AddPage();
     colTop = newPageTop();
   }
-  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kOutline);
-  doc.SetFontStyle(FontStyle::kBold);
-  const std::string texts[] = {"Overall", field(bottom, 3), field(bottom, 4)};
-  for (size_t i = 0; i < std::size(kStepCols); ++i) {
-    doc.MoveTo(kStepCols[i], colTop);
-    doc.Write(fS3, texts[i]);
-  }
+  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
+  DrawWrappedRow(doc, kStepCols, colTop, fS3, row);
   doc.SetFontStyle(FontStyle::kRegular);
 
   const std::string verdict = field(bottom, 5);
-  doc.MoveTo(kVerdictLeft, colTop + kVerdictBelowOverall);
-  setVerdictColour(doc, verdict);
+  doc.MoveTo(kVerdictLeft, colTop + extra + kVerdictBelowOverall);
+  fit_parts::setVerdictColour(doc, verdict);
   doc.SetFontSize(fS1);
   doc.WriteCentred(0, fS1, verdict);
   doc.SetTextColor(0, 0, 0);
@@ -327,72 +280,13 @@ void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
   doc.MoveTo(back.x, back.y);
 }
 
-// The fit factor line: the fit factor, then the verdict in its colour, as one line centred on the
-// card by the widths of the fit factor text and the overall leak rate. The verdict steps back into
-// the gap by half the leak rate's width; a common leak rate such as "0.32%" is wider than the gap
-// and would put it over the fit factor's digits, so it keeps at least one blank's width after them.
-void drawFitFactorLine(pdf::Document& doc, const Row& bottom) {
-  const std::string fitFactor = "Overall Fit Factor: " + field(bottom, 3);
-  const std::string tmp = fitFactor + kFitFactorGap;
-  const double textWidth1 = doc.TextWidth(tmp);
-  const double textWidth2 = doc.TextWidth(field(bottom, 4));
-  const double start = (kCardWidth - textWidth1 - textWidth2) * 0.5 + kCardTextLeft;
-  const double verdictMin = start + doc.TextWidth(fitFactor + " ");
-  doc.MoveTo(start, doc.Y());
-  doc.Write(kCardFontSize, tmp);
-  setVerdictColour(doc, field(bottom, 5));
-  doc.MoveTo(std::max(doc.X() - textWidth2 * 0.5, verdictMin), doc.Y());
-  doc.Write(kCardFontSize, field(bottom, 5));
-  doc.SetTextColor(0, 0, 0);
-}
-
-// One centred card line followed by a line feed of `step` font sizes.
-void cardLine(pdf::Document& doc, const std::string& text, double step) {
-  doc.WriteCentred(kCardTextWidth, kCardFontSize, text);
-  moveDown(doc, step);
-}
-
-// The dashed wallet card repeating the result; it moves to the top of a new page when it would not
-// fit whole on this one.
-void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
-              const STime& now, const base::TimeZone& zone) {
-  const std::string notes = field(data.Bottom, 6);
-  if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, doc.PageBreakY(),
-                                   names.showCompany, !notes.empty())) {
-    doc.AddPage();
-    doc.MoveTo(kCardTextLeft, defaultMargin);
-  }
-  const double cardTop = doc.Y();
-  doc.LineBreak(fit_layout::kCardFirstLine);
-  doc.SetFontSize(kCardFontSize);
-  doc.MoveTo(kCardTextLeft, doc.Y());
-
-  if (names.showCompany) cardLine(doc, names.company, kStep);
-  cardLine(doc, kDeviceLine, 2);
-  doc.SetFontStyle(FontStyle::kBold);
-  cardLine(doc, names.person, kStep);
-  doc.SetFontStyle(FontStyle::kRegular);
-  cardLine(doc, field(data.Mask, 2) + " " + field(data.Mask, 3) + " " + field(data.Mask, 4),
-           kStep);
-  cardLine(doc, "Tested by: " + names.operatorName, kStep);
-  cardLine(doc, "Using " + field(data.Mask, 0) + " protocol", kStep);
-  drawFitFactorLine(doc, data.Bottom);
-  doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
-  cardLine(doc, "Good Through: " + now.AddOneYear(zone).ShortFormat(zone), kStep);
-  if (!notes.empty()) doc.WriteCentred(kCardTextWidth, kCardFontSize, "Notes: " + notes);
-  moveDown(doc, kStep);
-
-  doc.SetDashPattern({5, 5}, 0);
-  doc.Rect(kCardFrameLeft, cardTop, kCardWidth, fit_layout::kCardHeight, RectStyle::kOutline);
-}
-
 }  // namespace
 
 pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
                                 const SigPoints& opsig, Settings settings,
                                 const ReportContext& context) {
   const STime now = ParseTestDate(frData.Header, context.zone).date;
-  const Names names = namesOf(frData);
+  const Names names = fit_parts::namesOf(frData);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
   const double pWidth = doc.PageSize().width;
@@ -410,7 +304,7 @@ pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& su
   drawSteps(doc, frData.Data);
   drawOverall(doc, frData.Bottom);
   drawSignatures(doc, names, subsig, opsig);
-  drawCard(doc, frData, names, now, context.zone);
+  fit_parts::drawCard(doc, frData, names, now, context.zone);
   return doc;
 }
 

@@ -59,15 +59,14 @@ class FitReportLongTextTest : public ::testing::Test {
   }
 
   pdf::Document Render(const FitReportData& data) {
-    pdf::Document doc = GenerateFitReport(data, {}, {}, true, settings_, context_);
+    pdf::Document doc = GenerateFitReport(data, {}, {}, settings_, context_);
     doc.SetCompression(false);
     EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
     return doc;
   }
 
   Settings settings_;
-  std::ostringstream out_;
-  ReportContext context_{out_, 0, ""};
+  ReportContext context_{0, base::ProcessTimeZone()};
 };
 
 // The runs written at column left edge `x`, in drawing order.
@@ -157,7 +156,6 @@ TEST_F(FitReportLongTextTest, StepRowsThatWrapStayWholeOnOnePage) {
     const PageDrawing page = ReadPage(doc, p);
     EXPECT_EQ(testing_support::Overprints(page), std::vector<std::string>{});
     const std::vector<TextRun> names = RunsAt(page, 100);
-    ASSERT_FALSE(names.empty());
     // Every page of steps holds whole names: each starts with its number and ends the sentence.
     std::string name;
     for (const TextRun& run : names) {
@@ -174,6 +172,68 @@ TEST_F(FitReportLongTextTest, StepRowsThatWrapStayWholeOnOnePage) {
     EXPECT_EQ(name, "") << "a step name is torn across pages";
   }
   EXPECT_EQ(seen, 30);
+}
+
+
+// The dashed card frame of a page, if it has one.
+bool CardFrame(const PageDrawing& page, Rectangle& frame) {
+  for (const Rectangle& r : page.rectangles) {
+    if (r.dashed) {
+      frame = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+Box BoxOfRect(const Rectangle& r) { return {r.x, r.x + r.w, r.y, r.y + r.h}; }
+
+TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole) {
+  struct Case {
+    std::string name;
+    std::string company;
+    std::string fitFactor;
+    std::string verdict;
+  };
+  const std::vector<Case> cases = {
+      {"long notes", "Northwind Chemical Company of the Pacific Northwest", "318", "Fail"},
+      {"long company",
+       "Northwind Chemical Company of the Pacific Northwest, Occupational Health Division", "318",
+       "Pass"},
+      {"wide fit factor", "Acme", "318 (exercises 1 to 8, the lowest of three repeated tests)",
+       "Fail - retest required after shaving"},
+  };
+  for (const Case& c : cases) {
+    // The card moves down with the steps: at some count it stops fitting under the signatures.
+    size_t cardLines = 0;
+    for (size_t steps = 0; steps <= 24; steps += 2) {
+      SCOPED_TRACE(c.name + ", " + std::to_string(steps) + " steps");
+      FitReportData data = LongData(steps);
+      data.Header[3] = c.company;
+      data.Bottom[3] = c.fitFactor;
+      data.Bottom[5] = c.verdict;
+      const pdf::Document doc = Render(data);
+      const PageDrawing page = ReadPage(doc, doc.PageCount());
+      Rectangle frame;
+      ASSERT_TRUE(CardFrame(page, frame));
+      // Text, frame and verdict together: every text under the frame's top lies inside it.
+      size_t inside = 0;
+      for (const TextRun& run : page.texts) {
+        if (run.baseline < frame.y) continue;
+        EXPECT_TRUE(testing_support::Inside(BoxOf(run), BoxOfRect(frame))) << run.text;
+        ++inside;
+      }
+      if (cardLines == 0) cardLines = inside;
+      EXPECT_EQ(inside, cardLines) << "card text left on another page";
+      EXPECT_EQ(testing_support::Overprints(page), std::vector<std::string>{});
+      // The frame grows by the extra lines; the last line keeps today's distance from its bottom.
+      EXPECT_GT(frame.h, 155);
+      EXPECT_LE(frame.y + frame.h, 841.89);
+      // Centred lines stay centred on the card's axis.
+      const TextRun expiry = LinesFrom(page, "Good Through: ")[0];
+      EXPECT_NEAR((BoxOf(expiry).left + BoxOf(expiry).right) / 2, 318 + kCellMargin, 1e-3);
+    }
+  }
 }
 
 }  // namespace

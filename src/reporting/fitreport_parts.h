@@ -1,0 +1,42 @@
+// What the parts of the fit report's layout share: safe field access, the names it repeats and the
+// verdict's colour.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/time_zone.h"
+#include "pdfwriter/document.h"
+#include "reporting/fitreport.h"
+#include "reporting/stime.h"
+
+namespace reporting::fit_parts {
+
+// A field of a row, or empty text past the row's end: the reader guarantees the counts the report
+// needs, but a short row must never be read out of bounds.
+inline std::string field(const Row& row, size_t i) {
+  return i < row.size() ? row[i] : std::string();
+}
+
+// The names and texts that several parts of the report repeat.
+struct Names {
+  std::string person;    // The subject.
+  std::string company;   // Shown only when not the placeholder "default".
+  bool showCompany = false;
+  std::string operatorName;
+};
+
+Names namesOf(const FitReportData& data);
+
+// The word pass in any letter case, blanks around it aside, is a pass; anything else is a failure.
+bool isPass(std::string_view verdict);
+
+// Green for a pass, red otherwise.
+void setVerdictColour(pdf::Document& doc, const std::string& verdict);
+
+// The dashed wallet card, from the current position; it moves whole to the top of a new page when
+// it would not fit on this one.
+void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names, const STime& now,
+              const base::TimeZone& zone);
+
+}  // namespace reporting::fit_parts
