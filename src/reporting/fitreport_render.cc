@@ -289,6 +289,8 @@ pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& su
   const Names names = fit_parts::namesOf(frData);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
+  // A report that runs onto more pages numbers them like the list reports do.
+  SetPageNumberFooter(doc);
   const double pWidth = doc.PageSize().width;
   Letterhead head;
   head.title = kTitle;
@@ -305,6 +307,7 @@ pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& su
   drawOverall(doc, frData.Bottom);
   drawSignatures(doc, names, subsig, opsig);
   fit_parts::drawCard(doc, frData, names, now, context.zone);
+  KeepPageNumbersIfSeveralPages(doc);
   return doc;
 }
 

@@ -16,7 +16,6 @@ constexpr double kRuleWidth = 1;
 constexpr double kFooterFromBottom = -20;
 constexpr double kFooterSize = 8;
 constexpr double kFooterHeight = 10;
-constexpr const char* kPageCountAlias = "{nb}";
 
 void drawFooter(pdf::Document& doc) {
   doc.SetY(kFooterFromBottom);
@@ -39,6 +38,16 @@ pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer) {
 void createFooter(pdf::Document& doc) {
   doc.SetFooterHook(drawFooter);
   doc.AliasPageCount(kPageCountAlias);
+}
+
+void SetPageNumberFooter(pdf::Document& doc) { doc.SetFooterHook(drawFooter); }
+
+void KeepPageNumbersIfSeveralPages(pdf::Document& doc) {
+  if (doc.PageCount() > 1) {
+    doc.AliasPageCount(kPageCountAlias);
+  } else {
+    doc.SetFooterHook(nullptr);
+  }
 }
 
 void moveDown(pdf::Document& doc, double scale) {

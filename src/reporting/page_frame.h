@@ -35,6 +35,17 @@ pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer);
 // and the page-count alias "{nb}".
 void createFooter(pdf::Document& doc);
 
+// The page-count alias of the footer.
+inline constexpr const char* kPageCountAlias = "{nb}";
+
+// Installs only the footer hook of createFooter, for a report that decides at its end whether it
+// numbers its pages (see KeepPageNumbersIfSeveralPages).
+void SetPageNumberFooter(pdf::Document& doc);
+
+// Ends what SetPageNumberFooter began: a document of several pages keeps "Page i/N" on each (the
+// pages closed so far already carry theirs), a one-page document drops the footer and shows none.
+void KeepPageNumbersIfSeveralPages(pdf::Document& doc);
+
 // A line break of the current font size times `scale`.
 void moveDown(pdf::Document& doc, double scale);
 

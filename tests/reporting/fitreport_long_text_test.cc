@@ -236,5 +236,42 @@ TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole
   }
 }
 
+TEST_F(FitReportLongTextTest, ReportsOfSeveralPagesNumberEveryPageAndOnePageReportsNone) {
+  struct Case {
+    size_t steps;
+    std::string notes;
+    int pages;
+  };
+  for (const Case& c : std::vector<Case>{{2, "Clean shaven", 1}, {40, kLongNotes, 2},
+                                         {60, kLongNotes, 3}}) {
+    SCOPED_TRACE(std::to_string(c.steps) + " steps");
+    FitReportData data = LongData(c.steps);
+    data.Bottom[6] = c.notes;
+    pdf::Document doc = Render(data);
+    const int pages = doc.PageCount();
+    EXPECT_EQ(pages, c.pages);
+    base::Result<std::string> bytes = doc.Finish();
+    ASSERT_TRUE(bytes.ok());
+    for (int p = 1; p <= pages; ++p) {
+      const std::vector<TextRun> footer = ReadPage(doc, p).Find("Page " + std::to_string(p) + "/{nb}");
+      if (pages == 1) {
+        EXPECT_TRUE(footer.empty());
+        EXPECT_EQ(bytes.value().find("(Page "), std::string::npos);
+        continue;
+      }
+      // As on the list reports: Helvetica-Oblique 8, centred between the margins, its baseline
+      // 12.6 above the bottom edge.
+      ASSERT_EQ(footer.size(), 1u);
+      EXPECT_EQ(footer[0].font, "Helvetica-Oblique");
+      EXPECT_EQ(footer[0].size, 8);
+      EXPECT_NEAR(footer[0].baseline, 841.89 - 12.6, 1e-6);
+      const Box box = BoxOf(footer[0]);
+      EXPECT_NEAR((box.left + box.right) / 2, 40 + (595.28 - 80) / 2, 1e-6);
+      const std::string shown = "(Page " + std::to_string(p) + "/" + std::to_string(pages) + ")";
+      EXPECT_NE(bytes.value().find(shown), std::string::npos) << shown;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace reporting

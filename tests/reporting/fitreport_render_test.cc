@@ -580,6 +580,7 @@ void ExpectLegible(const pdf::Document& doc, size_t steps) {
     std::vector<Box> boxes;
     double firstStep = -1;
     for (const TextRun& run : page.texts) {
+      if (run.font == "Helvetica-Oblique") continue;  // The page number, at the foot.
       EXPECT_GT(run.baseline, 40) << run.text;
       EXPECT_LT(run.baseline, kBreakLine) << run.text;
       const Box box = BoxOf(run);
