@@ -91,6 +91,9 @@ class Document {
   // last full stop of the path selects the decoder. Each path is read once per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type = {});
+  // The picture's size in pixels, read and decoded as Image() does (and kept for it). An error is
+  // returned, not latched: Image() latches it when the picture is placed.
+  base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type = {});
 
   // --- Page frame -------------------------------------------------------------------------------
   void SetFooterHook(FooterHook hook);

@@ -46,20 +46,33 @@ base::Result<ImageObject> LoadImage(const std::string& path, std::string_view ty
 
 }  // namespace
 
+base::Result<size_t> PageWriter::CachedImage(const std::string& path, std::string_view type) {
+  auto found = image_by_path_.find(path);
+  if (found != image_by_path_.end()) return found->second;
+  base::Result<ImageObject> image = LoadImage(path, type);
+  if (!image.ok()) return image.status();
+  images_.push_back(std::move(image).value());
+  image_by_path_.emplace(path, images_.size() - 1);
+  return images_.size() - 1;
+}
+
+base::Result<Size> PageWriter::ImagePixelSize(const std::string& path, std::string_view type) {
+  if (Failed()) return error_;
+  base::Result<size_t> index = CachedImage(path, type);
+  if (!index.ok()) return index.status();
+  const ImageObject& image = images_[index.value()];
+  return Size{static_cast<double>(image.width), static_cast<double>(image.height)};
+}
+
 void PageWriter::Image(const std::string& path, double x, double y, double w, double h,
                        std::string_view type) {
   if (Failed()) return;
-  auto found = image_by_path_.find(path);
-  if (found == image_by_path_.end()) {
-    base::Result<ImageObject> image = LoadImage(path, type);
-    if (!image.ok()) {
-      Fail(image.error());
-      return;
-    }
-    images_.push_back(std::move(image).value());
-    found = image_by_path_.emplace(path, images_.size() - 1).first;
+  base::Result<size_t> index = CachedImage(path, type);
+  if (!index.ok()) {
+    Fail(index.error());
+    return;
   }
-  const ImageObject& image = images_[found->second];
+  const ImageObject& image = images_[index.value()];
   Page* page = DrawingPage();
   if (page == nullptr) return;
 
@@ -73,7 +86,7 @@ void PageWriter::Image(const std::string& path, double x, double y, double w, do
     w = h * image.width / image.height;
   }
   std::string name = "I";
-  name += std::to_string(found->second + 1);
+  name += std::to_string(index.value() + 1);
   AppendDrawImage(page->content, name, x, PdfY(y + h), w, h);
 }
 

@@ -69,6 +69,8 @@ class PageWriter {
   // See Document::Image; each path is read and decoded once per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type);
+  // See Document::ImagePixelSize.
+  base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type);
 
   // --- Errors ------------------------------------------------------------------------------------
   bool Failed() const { return !error_.ok(); }
@@ -90,6 +92,8 @@ class PageWriter {
   };
 
   double PdfY(double y) const { return page_size_.height - y; }
+  // The index in `images_` of the picture at `path`, read and decoded on first use.
+  base::Result<size_t> CachedImage(const std::string& path, std::string_view type);
   // The open page to draw on, or nullptr (latching an error) before the first page.
   Page* DrawingPage();
 

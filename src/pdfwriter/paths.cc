@@ -37,4 +37,8 @@ void Document::Image(const std::string& path, double x, double y, double w, doub
   impl_->writer.Image(path, x, y, w, h, type);
 }
 
+base::Result<Size> Document::ImagePixelSize(const std::string& path, std::string_view type) {
+  return impl_->writer.ImagePixelSize(path, type);
+}
+
 }  // namespace pdf

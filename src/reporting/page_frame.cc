@@ -11,6 +11,7 @@ namespace {
 constexpr double kLetterheadStep = 1.1;
 constexpr double kLogoTop = 35;
 constexpr double kLogoWidth = 100;
+constexpr double kLogoRuleGap = 4;  // Least room between the logo's bottom and the rule line.
 constexpr double kRuleWidth = 1;
 
 constexpr double kFooterFromBottom = -20;
@@ -23,6 +24,26 @@ void drawFooter(pdf::Document& doc) {
   // The alias is replaced when the document is finished; the centring is measured with the marker.
   doc.Cell(0, kFooterHeight, "Page " + std::to_string(doc.PageNumber()) + "/" + kPageCountAlias,
            pdf::Align::kCenter);
+}
+
+// The logo, 100 wide with its top at y 35, or, when that would bring it within 4 points of the rule
+// line at `ruleY` (a square or upright picture), scaled down with its proportions kept, its top and
+// right edges staying where they are.
+void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
+  double width = kLogoWidth;
+  double height = 0;  // Follows the picture's proportions.
+  base::Result<pdf::Size> pixels = doc.ImagePixelSize(head.logo_path, head.logo_type);
+  if (pixels.ok() && pixels.value().width > 0 && pixels.value().height > 0) {
+    const double aspect = pixels.value().height / pixels.value().width;
+    const double room = ruleY - kLogoRuleGap - kLogoTop;
+    if (kLogoWidth * aspect > room && room > 0) {
+      height = room;
+      width = room / aspect;
+    }
+  }
+  // A logo that cannot be read is still handed over: placing it latches the error.
+  doc.Image(head.logo_path, head.logo_x + kLogoWidth - width, kLogoTop, width, height,
+            head.logo_type);
 }
 
 }  // namespace
@@ -80,8 +101,7 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   doc.SetLineWidth(kRuleWidth);
   doc.Stroke();
 
-  // Height 0 keeps the picture's proportions; a tall logo may reach below the rule line.
-  doc.Image(head.logo_path, head.logo_x, kLogoTop, kLogoWidth, 0, head.logo_type);
+  placeLogo(doc, head, saved.y);
   return saved;
 }
 

@@ -53,6 +53,20 @@ TEST(ImagePlacement, AZeroHeightKeepsThePictureProportions) {
   }
 }
 
+TEST(ImagePlacement, ThePixelSizeIsReadOnceAndAnErrorIsNotLatched) {
+  pdf::Document doc = LandscapePage();
+  base::Result<pdf::Size> size = doc.ImagePixelSize(Fixture("wide.png"));
+  ASSERT_TRUE(size.ok()) << size.error();
+  EXPECT_EQ(size.value().width, 400);
+  EXPECT_EQ(size.value().height, 200);
+  EXPECT_FALSE(doc.ImagePixelSize(Fixture("missing.png")).ok());
+  EXPECT_FALSE(doc.HasError());
+  doc.Image(Fixture("wide.png"), 40, 40, 100, 0);
+  base::Result<std::string> pdf = doc.Finish();
+  ASSERT_TRUE(pdf.ok());
+  EXPECT_EQ(Count(pdf.value(), "/Subtype /Image"), 1u);
+}
+
 TEST(ImagePlacement, ImagesNeverBreakThePage) {
   pdf::Document doc = LandscapePage();
   doc.Image(Fixture("wide.png"), 40, 560, 200, 0);

@@ -167,6 +167,40 @@ TEST(DrawLetterhead, RuleEndAndLogoFollowTheReport) {
   }
 }
 
+TEST(DrawLetterhead, ASquareOrUprightLogoIsScaledToStayAboveTheRule) {
+  const std::string images = GR_SOURCE_DIR "/tests/pdfwriter/fixtures/images/";
+  struct Case {
+    std::string logo;
+    double w, h;  // As placed.
+  };
+  const std::vector<Case> cases = {
+      {LogoPath(), 100, 50},                           // 4 x 2: as always.
+      {images + "rgb8.png", 100, 200.0 / 3},           // 3 x 2 fits as well.
+      {images + "interlaced.png", 70.3, 70.3},         // 9 x 9.
+      {images + "interlaced.gif", 70.3 * 4 / 9, 70.3},  // 4 x 9.
+  };
+  for (const pdf::Orientation orientation :
+       {pdf::Orientation::kLandscape, pdf::Orientation::kPortrait}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.logo);
+      pdf::Document doc = NewReportDocument(orientation, false);
+      Letterhead head = ListLetterhead();
+      head.logo_path = c.logo;
+      head.logo_x = doc.PageSize().width - 132;
+      const pdf::Point rule = DrawLetterhead(doc, ShortSettings(), head);
+      ASSERT_FALSE(doc.HasError()) << doc.FirstError().message();
+      const std::vector<testing_support::PlacedImage> logos = ReadPage(doc, 1).images;
+      ASSERT_EQ(logos.size(), 1u);
+      // Top and right edge stay; the bottom keeps 4 points above the rule line at 109.3.
+      EXPECT_NEAR(logos[0].y, 35, kEps);
+      EXPECT_NEAR(logos[0].x + logos[0].w, head.logo_x + 100, kEps);
+      EXPECT_NEAR(logos[0].w, c.w, kEps);
+      EXPECT_NEAR(logos[0].h, c.h, kEps);
+      EXPECT_LE(logos[0].y + logos[0].h, rule.y - 4 + kEps);
+    }
+  }
+}
+
 TEST(DrawLetterhead, AnEmptyLineKeepsTheLetterheadsHeight) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
   Settings settings = ShortSettings();
