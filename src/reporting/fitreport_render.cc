@@ -42,6 +42,8 @@ constexpr double kRowPitch = 15;
 constexpr double kBarLeft = 80;
 constexpr double kBarWidth = 400;
 constexpr double kBarHeight = 20;
+// The step table is as wide as its header bar: the leak rate column ends with it.
+constexpr double kStepTableRight = kBarLeft + kBarWidth;
 constexpr double kBarAboveRow = 5;
 constexpr double kFirstStepBelowBar = 25;
 constexpr double kOverallBelowLastRow = 25;
@@ -66,7 +68,7 @@ bool fitsOnPage(const pdf::Document& doc, double y, double h) {
   return fit_layout::CellFits(y, h, doc.PageBreakY());
 }
 
-// The right edge of the last column of a table: the right margin.
+// The right edge of the information table's last column: the right margin.
 double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - defaultMargin; }
 
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
@@ -167,7 +169,7 @@ void drawSteps(pdf::Document& doc, const Table& steps) {
   const double fontHeight = doc.FontSize();
   std::vector<WrappedRow> rows;
   for (const Row& row : stepRows(steps)) {
-    rows.push_back(WrapRow(doc, kStepCols, rightEdge(doc), kStepWraps, row));
+    rows.push_back(WrapRow(doc, kStepCols, kStepTableRight, kStepWraps, row));
   }
   // From the top of a row's first line to the bottom of its last.
   auto textHeight = [&](const WrappedRow& row) { return RowHeight(row, kRowHeight, fontHeight); };
@@ -199,7 +201,7 @@ void drawOverall(pdf::Document& doc, const Row& bottom) {
   // and the frame grows by its extra lines.
   doc.SetFontStyle(FontStyle::kBold);
   const Row texts = {"Overall", field(bottom, 3), field(bottom, 4)};
-  const WrappedRow row = WrapRow(doc, kStepCols, rightEdge(doc), kOverallWraps, texts);
+  const WrappedRow row = WrapRow(doc, kStepCols, kStepTableRight, kOverallWraps, texts);
   const double extra = RowHeight(row, 0, fS3);
 
   double colTop = doc.Y() + kOverallBelowLastRow;
