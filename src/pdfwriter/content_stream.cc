@@ -128,6 +128,15 @@ void AppendRectangle(std::string& out, double x, double y, double w, double h, c
   out.push_back('\n');
 }
 
+void AppendBeginClip(std::string& out, double x, double y, double w, double h) {
+  out.append("q ");
+  AppendPair(out, x, y);
+  AppendPair(out, w, h);
+  out.append("re W n\n");
+}
+
+void AppendEndClip(std::string& out) { out.append("Q\n"); }
+
 void AppendDrawImage(std::string& out, std::string_view name, double x, double y, double w,
                      double h) {
   out.append("q ");

@@ -34,6 +34,10 @@ void AppendMoveTo(std::string& out, double x, double y);
 void AppendLineTo(std::string& out, double x, double y);
 // "x y w h re" followed by the painting operator (S or f).
 void AppendRectangle(std::string& out, double x, double y, double w, double h, char paint);
+// "q x y w h re W n": saves the graphics state and clips what follows to the rectangle.
+void AppendBeginClip(std::string& out, double x, double y, double w, double h);
+// "Q": ends the clip, restoring the graphics state saved with it.
+void AppendEndClip(std::string& out);
 // "q w 0 0 h x y cm /name Do Q": an image XObject scaled to w by h with its lower-left at (x, y).
 void AppendDrawImage(std::string& out, std::string_view name, double x, double y, double w,
                      double h);

@@ -36,6 +36,7 @@ void Document::Impl::RunFooter(Document& doc) {
 
 void Document::Impl::NextPage(Document& doc) {
   const CursorState kept = SaveState();
+  writer.EndClip();  // A clip belongs to its page; the footer is never clipped.
   if (writer.HasPage()) RunFooter(doc);
   writer.OpenPage(kept.graphics);
   RestoreState(kept);

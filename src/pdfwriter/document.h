@@ -84,6 +84,11 @@ class Document {
   void Rect(double x, double y, double w, double h, RectStyle style);
   void SetLineWidth(double width);
   void SetDashPattern(const std::vector<double>& dashes, double phase);  // Empty: solid.
+  // Clips what is drawn on the open page, until EndClip(), to the rectangle with its top-left
+  // corner at (x, y); clipped text stays whole in the page's text. Clips do not nest: a second
+  // BeginClip ends the first. A page break ends the clip as well.
+  void BeginClip(double x, double y, double w, double h);
+  void EndClip();
 
   // --- Images -----------------------------------------------------------------------------------
   // Places the picture at `path` with its top-left corner at (x, y), w wide; h = 0 keeps the

@@ -21,6 +21,7 @@ Page* PageWriter::DrawingPage() {
 }
 
 void PageWriter::OpenPage(const GraphicsState& state) {
+  EndClip();  // A clip never crosses a page either.
   if (!pages_.empty()) path_ = Path{};  // A path never crosses a page.
   state_ = state;
   Page& page = pages_.emplace_back();

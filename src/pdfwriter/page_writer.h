@@ -7,6 +7,7 @@
 // error it meets; once an error is held, pages, fonts, text and images are no longer added.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,11 @@ class PageWriter {
   void Stroke();
   void Rect(double x, double y, double w, double h, RectStyle style);
 
+  // --- Clipping ----------------------------------------------------------------------------------
+  // See Document::BeginClip. Opening a page ends an open clip on the page before it.
+  void BeginClip(double x, double y, double w, double h);
+  void EndClip();
+
   // --- Images ------------------------------------------------------------------------------------
   // See Document::Image; each path is read and decoded once per document.
   void Image(const std::string& path, double x, double y, double w, double h,
@@ -97,8 +103,18 @@ class PageWriter {
   // The open page to draw on, or nullptr (latching an error) before the first page.
   Page* DrawingPage();
 
+  // While a clip is open: the state in force when it began, which its end restores in the page
+  // (the page's selected font and fill colour included, as those are emitted only on change).
+  struct OpenClip {
+    GraphicsState state;
+    const Font* page_font = nullptr;
+    double page_font_size = 0;
+    Rgb page_fill;
+  };
+
   Size page_size_;
   GraphicsState state_;
+  std::optional<OpenClip> clip_;
   std::vector<Page> pages_;
   Path path_;
   FontSet fonts_;

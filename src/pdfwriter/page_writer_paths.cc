@@ -39,4 +39,33 @@ void PageWriter::Rect(double x, double y, double w, double h, RectStyle style) {
   AppendRectangle(page->content, x, PdfY(y), w, -h, style == RectStyle::kFill ? 'f' : 'S');
 }
 
+void PageWriter::BeginClip(double x, double y, double w, double h) {
+  EndClip();
+  if (Failed()) return;
+  Page* page = DrawingPage();
+  if (page == nullptr) return;
+  clip_ = OpenClip{state_, page->font, page->font_size, page->fill};
+  AppendBeginClip(page->content, x, PdfY(y + h), w, h);
+}
+
+void PageWriter::EndClip() {
+  if (!clip_ || pages_.empty()) {
+    clip_.reset();
+    return;
+  }
+  Page& page = pages_.back();
+  AppendEndClip(page.content);
+  // The page's state is what it was when the clip began; what was set meanwhile is said again.
+  page.font = clip_->page_font;
+  page.font_size = clip_->page_font_size;
+  page.fill = clip_->page_fill;
+  if (state_.line_width != clip_->state.line_width) {
+    AppendLineWidth(page.content, state_.line_width);
+  }
+  if (state_.dashes != clip_->state.dashes || state_.dash_phase != clip_->state.dash_phase) {
+    AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
+  }
+  clip_.reset();
+}
+
 }  // namespace pdf

@@ -41,4 +41,10 @@ base::Result<Size> Document::ImagePixelSize(const std::string& path, std::string
   return impl_->writer.ImagePixelSize(path, type);
 }
 
+void Document::BeginClip(double x, double y, double w, double h) {
+  impl_->writer.BeginClip(x, y, w, h);
+}
+
+void Document::EndClip() { impl_->writer.EndClip(); }
+
 }  // namespace pdf

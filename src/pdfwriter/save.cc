@@ -14,6 +14,7 @@ base::Result<std::string> Document::Finish() {
   if (!d.finished) {
     // Viewers need at least one page to show anything; an empty document gets a blank one.
     if (!d.writer.HasPage()) AddPage();
+    d.writer.EndClip();  // The footer is never clipped.
     d.RunFooter(*this);
     d.finished = true;
     if (d.Failed()) return d.writer.Error();

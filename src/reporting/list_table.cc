@@ -2,14 +2,19 @@
 
 #include <utility>
 
+#include "reporting/list_cell.h"
+#include "reporting/page_frame.h"
+
 namespace reporting::list_table {
 namespace {
 
+// Each cell runs to the next column's left edge, the last to the right margin.
 void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
              const Row& row) {
   for (size_t c = 0; c < columns.size(); ++c) {
-    doc.MoveTo(columns[c], top);
-    doc.Write(height, field(row, c));
+    const bool last = c + 1 == columns.size();
+    const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
+    DrawListCell(doc, columns[c], right, top, height, field(row, c), last);
   }
 }
 

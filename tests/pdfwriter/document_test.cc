@@ -90,6 +90,63 @@ TEST(Document, TheFontIsSelectedOnlyWhenItChangesOnAPage) {
   EXPECT_EQ(content.find("Tf"), content.rfind("Tf"));
 }
 
+TEST(Document, AClipSavesAndRestoresTheStateAndTheFontIsSelectedAgainAfterIt) {
+  pdf::Document doc = ReportPage();
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 11);
+  doc.Write(11, "before ");
+  doc.BeginClip(100, 200, 50, 15);
+  doc.SetTextColor(192, 0, 0);
+  doc.SetFontSize(9);
+  doc.SetLineWidth(2);
+  doc.MoveTo(100, 200);
+  doc.Cell(50, 11, "a text far wider than its clip", pdf::Align::kLeft);
+  doc.EndClip();
+  doc.Write(11, "after");
+  const std::string content = doc.PageContent(1);
+  // q, the rectangle in PDF coordinates (y up), clip, no paint; Q after the text.
+  const size_t q = content.find("q 100 626.89 50 15 re W n\n");
+  ASSERT_NE(q, std::string::npos) << content;
+  const size_t inside = content.find("(a text far wider than its clip)");
+  const size_t end = content.find("Q\n", q);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LT(q, inside);
+  EXPECT_LT(inside, end);
+  // What was set inside the clip is said again after it: line width, font, colour.
+  const std::string after = content.substr(end);
+  EXPECT_NE(after.find(" w\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("Tf"), std::string::npos) << after;
+  EXPECT_NE(after.find("rg"), std::string::npos) << after;
+  const auto runs = ReadPage(doc, 1).texts;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FALSE(runs[0].clipped);
+  EXPECT_TRUE(runs[1].clipped);
+  EXPECT_FALSE(runs[2].clipped);
+}
+
+TEST(Document, APageBreakOrTheFinishEndsAnOpenClip) {
+  pdf::Document doc = ReportPage();
+  doc.SetCompression(false);
+  doc.SetFont("Times", pdf::FontStyle::kRegular, 11);
+  doc.BeginClip(40, 40, 100, 15);
+  doc.AddPage();
+  doc.BeginClip(40, 40, 100, 15);
+  doc.EndClip();
+  doc.EndClip();  // Nothing open: nothing written.
+  doc.BeginClip(40, 40, 100, 15);
+  base::Result<std::string> pdf = doc.Finish();
+  ASSERT_TRUE(pdf.ok());
+  for (int page = 1; page <= 2; ++page) {
+    const std::string content = doc.PageContent(page);
+    size_t saves = 0, restores = 0;
+    for (size_t i = 0; i < content.size(); ++i) {
+      if (content.compare(i, 2, "q ") == 0 && (i == 0 || content[i - 1] == '\n')) ++saves;
+      if (content.compare(i, 2, "Q\n") == 0 && (i == 0 || content[i - 1] == '\n')) ++restores;
+    }
+    EXPECT_EQ(saves, restores) << content;
+    EXPECT_GE(saves, 1u);
+  }
+}
+
 TEST(Document, ANewPageStartsWithTheStateBeforeTheFooterRan) {
   pdf::Document doc = ReportPage();
   doc.SetFooterHook([](pdf::Document& d) {

@@ -170,14 +170,37 @@ TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
   EXPECT_TRUE(page.Find("past the last column").empty());
 }
 
-TEST(GenerateCalibrationReport, ALongCellRunsOnOverItsNeighbours) {
-  Table table = NumberedTable(12, 1);
-  table[1][1] = "a long description of the orifice that passes several columns";
-  const PageDrawing page = ReadPage(Render(table), 1);
-  const auto runs = page.Find(table[1][1]);
-  ASSERT_EQ(runs.size(), 1u) << page.AllText();
-  EXPECT_NEAR(runs[0].x, 102.835, kEps);
-  EXPECT_NEAR(runs[0].baseline, Baseline(150.3, 10, 10), kEps);
+TEST(GenerateCalibrationReport, ALongCellIsClippedAtItsColumnAndKeptWholeInTheText) {
+  struct Case {
+    size_t column;
+    std::string text;
+    double right;  // Of the clip.
+  };
+  const std::vector<Case> cases = {
+      {1, "a long description of the orifice that passes several columns", 160},
+      {11, "14.696 psi at sea level, measured before and after the run", 801.89},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Table table = NumberedTable(12, 1);
+    table[1][c.column] = c.text;
+    const PageDrawing page = ReadPage(Render(table), 1);
+    const auto runs = page.Find(c.text);
+    ASSERT_EQ(runs.size(), 1u) << page.AllText();
+    EXPECT_NEAR(runs[0].x, 40 + 60 * c.column + 2.835, kEps);
+    EXPECT_NEAR(runs[0].baseline, Baseline(150.3, 10, 10), kEps);
+    ASSERT_TRUE(runs[0].clipped);
+    EXPECT_NEAR(runs[0].clip.x, 40 + 60 * c.column, kEps);
+    EXPECT_NEAR(runs[0].clip.x + runs[0].clip.w, c.right, kEps);
+    EXPECT_NEAR(runs[0].clip.y, 150.3 - 2.5, kEps);
+    EXPECT_NEAR(runs[0].clip.h, 15, kEps);
+    // Its neighbours, and the cells that fit, are drawn as they always were.
+    for (const testing_support::TextRun& run : page.texts) {
+      if (run.text != c.text) {
+        EXPECT_FALSE(run.clipped) << run.text;
+      }
+    }
+  }
 }
 
 TEST(GenerateCalibrationReport, PageOneHoldsTwentyFiveRowsAndLaterPagesThirtyOne) {

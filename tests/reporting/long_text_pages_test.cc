@@ -40,7 +40,7 @@ Box BoxOfRect(const Rectangle& r) { return {r.x, r.x + r.w, r.y, r.y + r.h}; }
 // The columns of a list report's table, and the y below which the table starts.
 struct Columns {
   std::vector<double> lefts;
-  double tableTop = 0;
+  double tableTop = 0;  // Below the letterhead's rule line.
 };
 
 void ExpectReadable(const pdf::Document& doc, const Columns& columns = {}) {
@@ -101,11 +101,10 @@ TEST(LongTextPages, FitReport) {
     for (const char* name : {"Head Side to Side",
                              "Bending over to touch the toes, then standing up again slowly"}) {
       SCOPED_TRACE(std::to_string(steps) + " x " + name);
-      std::ostringstream out;
-      const ReportContext context{out, 0, ""};
+      const ReportContext context{0, base::ProcessTimeZone()};
       const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
       pdf::Document doc =
-          GenerateFitReport(FitData(steps, name), signature, signature, true, settings, context);
+          GenerateFitReport(FitData(steps, name), signature, signature, settings, context);
       doc.SetCompression(false);
       ExpectReadable(doc);
     }
@@ -138,26 +137,26 @@ Table CalTable(size_t rows) {
   return table;
 }
 
-TEST(LongTextPages, DISABLED_FitTestLog) {
+TEST(LongTextPages, FitTestLog) {
   for (size_t rows : {1, 26, 40}) {
     SCOPED_TRACE(rows);
     ContextHolder holder;
     pdf::Document doc =
-        GenerateFitSummaryReport(FitSummaryData{LogTable(rows)}, true, ShortSettings(),
+        GenerateFitSummaryReport(FitSummaryData{LogTable(rows)}, ShortSettings(),
                                  holder.context);
     doc.SetCompression(false);
-    ExpectReadable(doc, {{40, 100, 160, 260, 360, 460, 500, 560, 720}, 0});
+    ExpectReadable(doc, {{40, 100, 160, 260, 360, 460, 500, 560, 720}, 110});
   }
 }
 
-TEST(LongTextPages, DISABLED_CalibrationSummary) {
+TEST(LongTextPages, CalibrationSummary) {
   for (size_t rows : {1, 25, 40}) {
     SCOPED_TRACE(rows);
     ContextHolder holder;
-    pdf::Document doc = GenerateCalibrationReport(CalSummaryData{CalTable(rows)}, true,
+    pdf::Document doc = GenerateCalibrationReport(CalSummaryData{CalTable(rows)},
                                                   ShortSettings(), holder.context);
     doc.SetCompression(false);
-    ExpectReadable(doc, {{40, 100, 160, 220, 280, 340, 400, 460, 520, 580, 640, 700}, 0});
+    ExpectReadable(doc, {{40, 100, 160, 220, 280, 340, 400, 460, 520, 580, 640, 700}, 110});
   }
 }
 

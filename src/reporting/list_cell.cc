@@ -1,0 +1,32 @@
+#include "reporting/list_cell.h"
+
+#include "reporting/text_wrap.h"
+
+namespace reporting {
+namespace {
+
+constexpr double kFitTolerance = 1e-6;
+
+// A text fits when its glyphs end by the column's right edge; in the last column the writer would
+// already wrap a text that leaves less than a cell margin before the right margin.
+bool Fits(const pdf::Document& doc, double left, double right, std::string_view text, bool last) {
+  const double room = right - left - (last ? 2 : 1) * kCellMargin;
+  return doc.TextWidth(text) <= room + kFitTolerance;
+}
+
+}  // namespace
+
+void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
+                  std::string_view text, bool last) {
+  doc.MoveTo(left, top);
+  if (Fits(doc, left, right, text, last)) {
+    doc.Write(h, text);
+    return;
+  }
+  doc.BeginClip(left, top - kCellClipAbove, right - left, kCellClipHeight);
+  // A single cell keeps the whole value on one line, placed where a write would start it.
+  doc.Cell(right - left, h, text, pdf::Align::kLeft);
+  doc.EndClip();
+}
+
+}  // namespace reporting

@@ -1,0 +1,23 @@
+// One cell of a list report's table (calibration summary, fit test log). A value wider than its
+// column is clipped at the column's right edge instead of running over its neighbours or wrapping
+// onto the next row; the whole value stays in the page's text, for search and copy.
+#pragma once
+
+#include <string_view>
+
+#include "pdfwriter/document.h"
+
+namespace reporting {
+
+// The band a row's clip spans, from this far above the row's top; it holds the tallest glyphs of
+// the tables' fonts and stays clear of the rows above and below.
+inline constexpr double kCellClipAbove = 2.5;
+inline constexpr double kCellClipHeight = 15;
+
+// Writes `text` with line height `h` in the cell from x `left` to x `right` whose top is `top`,
+// in the current font. A text that fits is written exactly as a plain write at (left, top);
+// `last` marks the table's last column, whose right edge is the right margin.
+void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
+                  std::string_view text, bool last);
+
+}  // namespace reporting
