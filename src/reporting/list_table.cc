@@ -51,9 +51,9 @@ void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, con
     ctr += 1;
     paged = false;
 
-    // A row ending exactly on a page still opens the next one; readers of these documents see a
-    // trailing page holding only its footer (and, in the calibration summary, a flat box).
-    if (colTop > usableheight) {
+    // A full page opens the next one only when rows are left for it: the last row filling its
+    // page leaves no empty page (nor, in the calibration summary, a flat box) behind it.
+    if (colTop > usableheight && r + 1 < data.size()) {
       if (layout.page_done) layout.page_done(doc, orig, ctr);
       doc.AddPage();
       paged = true;

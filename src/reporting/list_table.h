@@ -38,7 +38,7 @@ struct Layout {
 
 // Draws the data rows 1 to the last of `data` from `colTop` down in the current font, the header
 // row above the first row of every page. A page is closed once a row ends below the page height
-// less kBottomReserve, also after the last row; the next page starts at kNextPageHeaderTop. Fields
+// less kBottomReserve and rows are left; the next page starts at kNextPageHeaderTop. Fields
 // past the last column are not printed; a field too wide for its column is clipped at the column's
 // right edge (the last column's at the right margin).
 void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data);

@@ -227,14 +227,23 @@ TEST(GenerateCalibrationReport, TwentySixRowsGiveTwoBoxedPages) {
   ExpectBox(second, 52.5, 70);
 }
 
-TEST(GenerateCalibrationReport, ARowEndingAPageStillOpensAnotherWithAFlatBox) {
+TEST(GenerateCalibrationReport, RowsThatExactlyFillAPageLeaveNoEmptyPageBehind) {
   for (int rows : {25, 25 + 31}) {
+    SCOPED_TRACE(rows);
     pdf::Document doc = Render(NumberedTable(12, rows));
-    const int pages = rows == 25 ? 2 : 3;
-    ASSERT_EQ(doc.PageCount(), pages) << rows;
+    const int pages = rows == 25 ? 1 : 2;
+    ASSERT_EQ(doc.PageCount(), pages);
+    // The last page holds the last rows in its one box, and counts itself the last.
     const PageDrawing last = ReadPage(doc, pages);
-    EXPECT_TRUE(last.texts.empty()) << last.AllText();
-    ExpectBox(last, 52.5, 55);
+    ASSERT_FALSE(DataRows(last).numbers.empty());
+    EXPECT_EQ(DataRows(last).numbers.back(), rows);
+    ASSERT_EQ(last.rectangles.size(), 1u);
+    EXPECT_GT(last.rectangles[0].h, 2.5);
+    doc.SetCompression(false);
+    base::Result<std::string> pdf = doc.Finish();
+    ASSERT_TRUE(pdf.ok());
+    EXPECT_NE(pdf.value().find("Page " + std::to_string(pages) + "/" + std::to_string(pages)),
+              std::string::npos);
   }
 }
 

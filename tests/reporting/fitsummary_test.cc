@@ -130,16 +130,24 @@ TEST(GenerateFitSummaryReport, TwentySevenRowsPutOneRowOnPageTwo) {
   ExpectRows(DataRows(second), 27, 1, 60);
 }
 
-TEST(GenerateFitSummaryReport, ARowEndingAPageStillOpensAnEmptyOne) {
+TEST(GenerateFitSummaryReport, RowsThatExactlyFillAPageLeaveNoEmptyPageBehind) {
   for (int rows : {26, 26 + 31}) {
+    SCOPED_TRACE(rows);
     pdf::Document doc = Render(NumberedTable(9, rows));
-    const int pages = rows == 26 ? 2 : 3;
-    ASSERT_EQ(doc.PageCount(), pages) << rows;
+    const int pages = rows == 26 ? 1 : 2;
+    ASSERT_EQ(doc.PageCount(), pages);
     const PageDrawing last = ReadPage(doc, pages);
-    EXPECT_TRUE(last.texts.empty()) << last.AllText();
-    EXPECT_TRUE(last.rectangles.empty());
-    // The closed pages carry their footers.
-    EXPECT_EQ(ReadPage(doc, pages - 1).Find(FooterText(pages - 1)).size(), 1u);
+    ASSERT_FALSE(DataRows(last).numbers.empty());
+    EXPECT_EQ(DataRows(last).numbers.back(), rows);
+    if (pages > 1) {
+      // The closed pages carry their footers.
+      EXPECT_EQ(ReadPage(doc, pages - 1).Find(FooterText(pages - 1)).size(), 1u);
+    }
+    doc.SetCompression(false);
+    base::Result<std::string> pdf = doc.Finish();
+    ASSERT_TRUE(pdf.ok());
+    EXPECT_NE(pdf.value().find("Page " + std::to_string(pages) + "/" + std::to_string(pages)),
+              std::string::npos);
   }
 }
 
