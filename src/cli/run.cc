@@ -50,6 +50,14 @@ bool CreatesPdfFolder(ReportKind kind, bool ispc) {
   return kind != ReportKind::kFitReport || !ispc;
 }
 
+// The reason in an error "<operation> <path>: <reason>"; the whole message when it is not of that
+// form.
+std::string SystemReason(const std::string& message, const std::string& path) {
+  const std::string marker = path + ": ";
+  const size_t at = message.find(marker);
+  return at == std::string::npos ? message : message.substr(at + marker.size());
+}
+
 void PrintUsage(const std::vector<std::string>& args, std::ostream& out) {
   const std::string& name = args.empty() ? std::string(kDefaultProgramName) : args[0];
   out << "usage: " << name << " csv/data pdf -filetype [-pc] [\"configuration\"]\n\n"
@@ -114,7 +122,10 @@ int Run::Execute() {
   if (ispc_) out_ << outputpath << '\n';
 
   std::optional<ReportKind> kind = ParseSwitch(args_[3]);
-  if (!kind) return Fail();
+  if (!kind) {
+    log_.Line("unknown report switch \"" + args_[3] + "\": the switch is -ifr, -cs or -fl");
+    return Fail();
+  }
 
   std::optional<pdf::Document> document =
       Render(*kind, sources.value(), WithReportLogo(*kind, std::move(settings)));
@@ -149,10 +160,15 @@ reporting::Settings Run::ReadSettings() {
   return reporting::ParseSettings(read.lines, folder);
 }
 
-// The source is named on the console as it is read, the whole block when it is inline.
+// The source is named on the console as it is read, the whole block when it is inline. A file that
+// cannot be read is logged with the system's reason; the run goes on with what was read.
 SettingsRead Run::ReadAndEchoSettings(const std::string& source) {
   SettingsRead read = ReadSettingsFile(source, system_);
   out_ << read.echo << '\n';
+  if (!read.status.ok()) {
+    log_.Line("cannot read the settings file " + source + ": " +
+              SystemReason(read.status.message(), source));
+  }
   return read;
 }
 

@@ -11,7 +11,8 @@ size_t MinimumRows(bool ispc) { return ispc ? 4 : 3; }
 
 // Checks every row the report reads against the fields it reads from it, in table order, so the
 // error names the first short row of the data.
-base::Status CheckShape(const Table& table, bool ispc) {
+base::Status CheckShape(const NumberedTable& numbered, bool ispc) {
+  const Table& table = numbered.rows;
   size_t bottom = table.size() - (ispc ? 2 : 1);
   for (size_t i = 0; i < table.size(); ++i) {
     size_t needed = 0;
@@ -24,7 +25,7 @@ base::Status CheckShape(const Table& table, bool ispc) {
     } else if (i == bottom) {
       needed = kBottomFields;
     }
-    base::Status status = RequireFields(table[i], i + 1, needed);
+    base::Status status = RequireFields(table[i], numbered.lines[i], needed);
     if (!status.ok()) return status;
   }
   return base::Status::Ok();
@@ -51,15 +52,14 @@ std::string FormatRows(const Table& rows) {
 }  // namespace
 
 base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) {
-  base::Result<Table> read = ReadCSVFile(text);
-  if (!read.ok()) return read.status();
-  Table table = std::move(read).value();
+  NumberedTable numbered = ReadNumberedTable(text);
+  Table& table = numbered.rows;
   if (table.size() < MinimumRows(ispc)) {
     return base::Status::Error("the fit report needs at least " +
                                std::to_string(MinimumRows(ispc)) + " rows, the data has " +
                                std::to_string(table.size()));
   }
-  base::Status shape = CheckShape(table, ispc);
+  base::Status shape = CheckShape(numbered, ispc);
   if (!shape.ok()) return shape;
 
   FitReportData record;

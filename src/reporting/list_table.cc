@@ -21,13 +21,12 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
 }  // namespace
 
 base::Result<Table> ReadListTable(std::string_view text, size_t columns) {
-  base::Result<Table> table = ReadCSVFile(text);
-  if (!table.ok()) return table.status();
-  for (size_t i = 0; i < table.value().size(); ++i) {
-    base::Status shape = RequireFields(table.value()[i], i + 1, columns);
+  NumberedTable table = ReadNumberedTable(text);
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    base::Status shape = RequireFields(table.rows[i], table.lines[i], columns);
     if (!shape.ok()) return shape;
   }
-  return table;
+  return std::move(table.rows);
 }
 
 std::string_view field(const Row& row, size_t c) {

@@ -47,14 +47,17 @@ Row SplitFields(std::string_view line) {
   }
 }
 
-Table ParseTable(std::string_view text) {
-  Table table;
+NumberedTable ParseTable(std::string_view text) {
+  NumberedTable table;
   size_t start = 0;
-  while (start <= text.size()) {
+  for (size_t line_number = 1; start <= text.size(); ++line_number) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!IsBlank(line)) table.push_back(SplitFields(PpeItems(line)));
+    if (!IsBlank(line)) {
+      table.rows.push_back(SplitFields(PpeItems(line)));
+      table.lines.push_back(line_number);
+    }
     start = end + 1;
   }
   return table;
@@ -66,7 +69,9 @@ std::string Plural(size_t count, const char* noun) {
 
 }  // namespace
 
-base::Result<Table> ReadCSVFile(std::string_view text) {
+base::Result<Table> ReadCSVFile(std::string_view text) { return ReadNumberedTable(text).rows; }
+
+NumberedTable ReadNumberedTable(std::string_view text) {
   return ParseTable(WithoutCarriageReturns(text));
 }
 
@@ -76,9 +81,9 @@ base::Result<std::string> GetAt(const Row& row, size_t i) {
                              std::to_string(row.size()));
 }
 
-base::Status RequireFields(const Row& row, size_t row_number, size_t needed) {
+base::Status RequireFields(const Row& row, size_t line_number, size_t needed) {
   if (row.size() >= needed) return base::Status::Ok();
-  return base::Status::Error("row " + std::to_string(row_number) + " has " +
+  return base::Status::Error("line " + std::to_string(line_number) + " has " +
                              Plural(row.size(), "field") + ", the report needs at least " +
                              std::to_string(needed));
 }

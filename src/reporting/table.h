@@ -20,11 +20,21 @@ using Table = std::vector<Row>;
 // text itself.
 base::Result<Table> ReadCSVFile(std::string_view text);
 
+// A table with the line of the text each row came from, counted from 1 with blank lines included,
+// so that a message about a row names the line a person finds in their editor.
+struct NumberedTable {
+  Table rows;
+  std::vector<size_t> lines;  // One per row.
+};
+
+// ReadCSVFile with the line numbers.
+NumberedTable ReadNumberedTable(std::string_view text);
+
 // Field `i` of `row`, or an error "index out of range [i] with length n".
 base::Result<std::string> GetAt(const Row& row, size_t i);
 
-// Checks that `row` holds at least `needed` fields; the error names the row (counted from 1 in the
-// data), the fields it has and the fields it needs.
-base::Status RequireFields(const Row& row, size_t row_number, size_t needed);
+// Checks that `row` holds at least `needed` fields; the error names the row's line in the text, the
+// fields it has and the fields it needs: "line 5 has 2 fields, the report needs at least 9".
+base::Status RequireFields(const Row& row, size_t line_number, size_t needed);
 
 }  // namespace reporting

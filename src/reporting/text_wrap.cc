@@ -17,10 +17,14 @@ std::vector<std::string> WrapText(const pdf::Document& doc, std::string_view tex
   }
   size_t start = 0;
   size_t blank = std::string_view::npos;  // The last blank of the line being measured.
+  double measured = 0;                    // Width of text[start, i).
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == ' ') blank = i;
-    if (doc.TextWidth(text.substr(start, i - start + 1)) <= width + kFitTolerance) {
+    // Measured a byte at a time, so that a long text costs time in proportion to its length.
+    const double next = measured + doc.TextWidth(text.substr(i, 1));
+    if (next <= width + kFitTolerance) {
+      measured = next;
       ++i;
       continue;
     }
@@ -33,6 +37,7 @@ std::vector<std::string> WrapText(const pdf::Document& doc, std::string_view tex
     }
     start = i;
     blank = std::string_view::npos;
+    measured = 0;
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;

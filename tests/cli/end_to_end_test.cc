@@ -181,8 +181,11 @@ TEST_F(EmbeddedEndToEndTest, AFailedSaveSendsTheFailureNoticeAndExitsWith255) {
   Finished run = RunInside({"cal.csv", "c1", "-cs"});
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.out, "Version: 2.1.13\n\nEmbedded mode\n/reporting/config/report.cfg\n");
+  // There is no settings file either: that is logged first, and the run goes on.
   EXPECT_TRUE(std::regex_match(
-      run.err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Cannot save PDF: .+\n)")))
+      run.err, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} cannot read the settings file )"
+                          R"(/reporting/config/report.cfg: No such file or directory\n)"
+                          R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Cannot save PDF: .+\n)")))
       << run.err;
   EXPECT_TRUE(std::filesystem::is_directory(InRoot("/reporting/PDF")));
   EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/PDF/c1.pdf")));

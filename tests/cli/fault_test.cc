@@ -320,11 +320,11 @@ TEST_F(FaultTest, TestDataThatCannotBeUsedEndsTheRunWithStatusOne) {
       {"the data path is a folder", "-fl", "/", "read .*/tmp/data: Is a directory"},
       {"an empty file for the fit report", "-ifr", "",
        "the fit report needs at least 3 rows, the data has 0"},
-      {"binary noise", "-fl", noise, "row \\d+ has \\d+ fields?, the report needs at least 9"},
+      {"binary noise", "-fl", noise, "line \\d+ has \\d+ fields?, the report needs at least 9"},
       {"binary noise for the fit report", "-ifr", noise + "\n" + noise + "\n" + noise,
-       "row \\d+ has \\d+ fields?, the report needs at least \\d+"},
+       "line \\d+ has \\d+ fields?, the report needs at least \\d+"},
       {"a 12-column table for the fit log's 9", "-cs", kFitLog,
-       "row 1 has 9 fields, the report needs at least 12"},
+       "line 1 has 9 fields, the report needs at least 12"},
   };
   if (!IsRoot()) cases.push_back({"unreadable", "-fl", "x", "open .*/tmp/data: Permission denied"});
   SetUpInstrument();
@@ -426,7 +426,18 @@ TEST_F(FaultTest, SettingsLinesAreReadUpToTheirLimit) {
       EXPECT_EQ(outcome.status, 0) << outcome.err;
       ExpectSoundPdf(OutFolder() + "/l1.pdf");
     } else {
-      ExpectFailedSave(outcome, "image file has no extension and no type was specified: ");
+      // The reading stops at the long line, which is logged; without the logo line the save fails.
+      EXPECT_EQ(outcome.status, -1);
+      EXPECT_TRUE(std::regex_match(
+          outcome.err,
+          std::regex(testing_support::LogLinePattern("cannot read the settings file " +
+                                                     Escaped(settings) +
+                                                     ": line 1 is longer than 65535 bytes") +
+                     testing_support::LogLinePattern(
+                         "Cannot save PDF: image file has no extension and no type was "
+                         "specified: "))))
+          << outcome.err;
+      EXPECT_EQ(outcome.out.find("Finished"), std::string::npos) << outcome.out;
       EXPECT_EQ(FolderEntries(OutFolder()), Names{});
     }
   }

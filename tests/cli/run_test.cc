@@ -110,13 +110,20 @@ TEST_F(RunTest, ArgumentFourChoosesTheMode) {
       {{"gr", "t1.csv", "r1", "-x", "pc", "cfg"}, "Embedded mode\n" + settings, {"pdf_fail"}},
       {{"gr", "t1.csv", "r1", "-x", "-pc", "Line1=A"}, "PC mode\nLine1=A\nr1.pdf\n", {}},
   };
+  // The instrument has no settings file here: that is logged too, and the run goes on to the switch.
+  const std::string missing =
+      LogLinePattern("cannot read the settings file .*/reporting/config/report.cfg: No such file "
+                     "or directory");
+  const std::string unknown =
+      LogLinePattern("unknown report switch \"-x\": the switch is -ifr, -cs or -fl");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
     system_.calls.clear();
     Outcome outcome = Run(c.args);
     EXPECT_EQ(outcome.status, -1);
     EXPECT_EQ(outcome.out, kVersionLines + c.lines_after_version);
-    EXPECT_EQ(outcome.err, "");
+    const std::string err = c.notices.empty() ? unknown : missing + unknown;
+    EXPECT_TRUE(std::regex_match(outcome.err, std::regex(err))) << outcome.err;
     EXPECT_EQ(NoticeEvents(), c.notices);
   }
 }
@@ -413,6 +420,38 @@ TEST_F(RunTest, OtherSettingsSourcesAreQuietWhenEmpty) {
   WriteEmbeddedData("log.csv", kFitLog);
   Outcome embedded = Run({"gr", "log.csv", "l1", "-fl"});
   EXPECT_EQ(embedded.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() + "\n");
+}
+
+TEST_F(RunTest, AnUnreadableSettingsFileIsLoggedWithItsNameAndTheReasonAndTheRunGoesOn) {
+  std::string data = temp_.Write("log.csv", kFitLog);
+  struct Case {
+    std::string settings;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {temp_.File("none.cfg"), "No such file or directory"},
+      {temp_.path(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", c.settings});
+    // The run goes on as it always has: with no settings there is no logo, and the save says so.
+    EXPECT_TRUE(std::regex_match(
+        outcome.err, std::regex(LogLinePattern("cannot read the settings file " + c.settings +
+                                               ": " + c.reason) +
+                                R"(\d{4}/[\s\S]*Cannot save PDF: [\s\S]*)")))
+        << outcome.err;
+  }
+}
+
+TEST_F(RunTest, AnUnknownSwitchIsLoggedWithTheThreeValidOnes) {
+  std::string data = temp_.Write("log.csv", kFitLog);
+  Outcome outcome = Run({"gr", data, temp_.File("l1"), "-log", "-pc", "Line1=A"});
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_TRUE(std::regex_match(
+      outcome.err,
+      std::regex(LogLinePattern("unknown report switch \"-log\": the switch is -ifr, -cs or -fl"))))
+      << outcome.err;
 }
 
 TEST_F(RunTest, PcSettingsFileArgumentIsRead) {

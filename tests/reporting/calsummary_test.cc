@@ -97,16 +97,19 @@ TEST(ReadCalSummaryData, KeepsTheWholeTableWhenEveryRowHasTwelveFields) {
 TEST(ReadCalSummaryData, RefusesARowShorterThanTheLayout) {
   struct Case {
     const char* block;
-    const char* row_number;
+    const char* message;
   };
   const std::vector<Case> cases = {
-      {"A,B,C,D,E,F,G,H,I,J,K\n1,2,3,4,5,6,7,8,9,10,11,12\n", "1"},
-      {"A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12\n1,2\n", "3"},
+      {"A,B,C,D,E,F,G,H,I,J,K\n1,2,3,4,5,6,7,8,9,10,11,12\n",
+       "line 1 has 11 fields, the report needs at least 12"},
+      {"A,B,C,D,E,F,G,H,I,J,K,L\n1,2,3,4,5,6,7,8,9,10,11,12\n1,2\n",
+       "line 3 has 2 fields, the report needs at least 12"},
+      {"A,B,C,D,E,F,G,H,I,J,K,L\n\n\n1,2\n", "line 4 has 2 fields, the report needs at least 12"},
   };
   for (const Case& c : cases) {
     base::Result<CalSummaryData> data = ReadCalSummaryArgument(c.block);
     ASSERT_FALSE(data.ok()) << c.block;
-    EXPECT_NE(data.error().find(c.row_number), std::string::npos) << data.error();
+    EXPECT_EQ(data.error(), c.message);
   }
 }
 

@@ -98,29 +98,38 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
       {"header",
        false,
        {"a,b,c,d,e,f", kMask, kBottom},
-       "row 1 has 6 fields, the report needs at least 7"},
+       "line 1 has 6 fields, the report needs at least 7"},
       {"mask",
        false,
        {kHeader, "a,b,c,d", kBottom},
-       "row 2 has 4 fields, the report needs at least 5"},
+       "line 2 has 4 fields, the report needs at least 5"},
       {"step",
        true,
        {kHeader, kMask, "1,a,b,c", "2,a,b", kBottom, "p"},
-       "row 4 has 3 fields, the report needs at least 4"},
+       "line 4 has 3 fields, the report needs at least 4"},
       {"bottom, embedded",
        false,
        {kHeader, kMask, "1,a,b,c", "a,b,c,d,e,f"},
-       "row 4 has 6 fields, the report needs at least 7"},
+       "line 4 has 6 fields, the report needs at least 7"},
       {"bottom, PC",
        true,
        {kHeader, kMask, "a,b,c,d,e", "p"},
-       "row 3 has 5 fields, the report needs at least 7"},
+       "line 3 has 5 fields, the report needs at least 7"},
   };
   for (const Case& c : cases) {
     base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
     ASSERT_FALSE(record.ok()) << c.name;
     EXPECT_EQ(record.error(), c.error) << c.name;
   }
+}
+
+TEST(ReadFitReportDataTest, AShortRowIsNamedByItsLineBlankLinesCounted) {
+  // A file as people save it: a blank line after the header and one between the steps.
+  const std::string text = std::string(kHeader) + "\n\n" + kMask + "\n1,a,b,c\n   \n2,a\n" +
+                           kBottom + "\nppe:gloves\n";
+  base::Result<FitReportData> record = ReadFitReportData(text, true);
+  ASSERT_FALSE(record.ok());
+  EXPECT_EQ(record.error(), "line 6 has 2 fields, the report needs at least 4");
 }
 
 TEST(ReadFitReportDataTest, NotesThatNamePpeAreOrdinaryData) {

@@ -71,16 +71,19 @@ TEST(ReadFitSummaryData, KeepsTheWholeTableWhenEveryRowHasNineFields) {
 TEST(ReadFitSummaryData, RefusesARowShorterThanTheLayout) {
   struct Case {
     const char* block;
-    const char* row_number;
+    const char* message;
   };
   const std::vector<Case> cases = {
-      {"A,B,C,D,E,F,G,H\n1,2,3,4,5,6,7,8,9\n", "1"},
-      {"A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8\n", "2"},
+      {"A,B,C,D,E,F,G,H\n1,2,3,4,5,6,7,8,9\n", "line 1 has 8 fields, the report needs at least 9"},
+      {"A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8\n", "line 2 has 8 fields, the report needs at least 9"},
+      // Blank lines count: the short row is on line 5 of the file.
+      {"A,B,C,D,E,F,G,H,I\n\n1,2,3,4,5,6,7,8,9\n  \n1,2\n",
+       "line 5 has 2 fields, the report needs at least 9"},
   };
   for (const Case& c : cases) {
     base::Result<FitSummaryData> data = ReadFitSummaryArgument(c.block);
     ASSERT_FALSE(data.ok()) << c.block;
-    EXPECT_NE(data.error().find(c.row_number), std::string::npos) << data.error();
+    EXPECT_EQ(data.error(), c.message);
   }
 }
 

@@ -109,12 +109,18 @@ TEST(GetAtTest, ReturnsFieldOrRangeError) {
   EXPECT_EQ(GetAt(Row{}, 0).error(), "index out of range [0] with length 0");
 }
 
-TEST(RequireFieldsTest, NamesRowAndCounts) {
+TEST(ReadNumberedTableTest, CountsEveryLineBlankOnesIncluded) {
+  const NumberedTable table = ReadNumberedTable("a,b\n\n   \r\nc,d\r\n\ne\n");
+  EXPECT_EQ(table.rows, (Table{{"a", "b"}, {"c", "d"}, {"e"}}));
+  EXPECT_EQ(table.lines, (std::vector<size_t>{1, 4, 6}));
+}
+
+TEST(RequireFieldsTest, NamesLineAndCounts) {
   EXPECT_TRUE(RequireFields({"a", "b"}, 1, 2).ok());
   EXPECT_TRUE(RequireFields({}, 9, 0).ok());
   EXPECT_EQ(RequireFields({"1", "2", "3", "4", "5"}, 3, 7).message(),
-            "row 3 has 5 fields, the report needs at least 7");
-  EXPECT_EQ(RequireFields({""}, 2, 5).message(), "row 2 has 1 field, the report needs at least 5");
+            "line 3 has 5 fields, the report needs at least 7");
+  EXPECT_EQ(RequireFields({""}, 2, 5).message(), "line 2 has 1 field, the report needs at least 5");
 }
 
 }  // namespace
