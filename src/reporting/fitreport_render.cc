@@ -1,11 +1,8 @@
 // The individual fit report: letterhead with the test date, subject and information table, the step
 // table under its header bar, the overall row and verdict, both signatures, and the wallet card.
-#include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "reporting/column_rows.h"
