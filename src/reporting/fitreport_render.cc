@@ -71,14 +71,19 @@ double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - defau
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
 double newPageTop() { return defaultMargin + kBarAboveRow; }
 
-// Writes rows of text at the columns' left edges from `colTop`, without frames or paging. A value
-// too wide for its column (where `wraps` allows) wraps within it, and the rows below move down by
-// its extra lines. Leaves y at the last line of the last row.
+// Writes rows of text at the columns' left edges from `colTop`, without frames. A value too wide
+// for its column (where `wraps` allows) wraps within it, and the rows below move down by its extra
+// lines; a row that would cross the break line (notes of many lines) moves whole to a new page.
+// Leaves y at the last line of the last row.
 void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
                double colTop, std::span<const Row> data) {
   const double fontHeight = doc.FontSize();
   for (const Row& row : data) {
     const WrappedRow wrapped = WrapRow(doc, cols, rightEdge(doc), wraps, row);
+    if (!fitsOnPage(doc, colTop, RowHeight(wrapped, kRowHeight, fontHeight))) {
+      doc.AddPage();
+      colTop = newPageTop();
+    }
     DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped);
     colTop += RowHeight(wrapped, kRowPitch, fontHeight);
   }

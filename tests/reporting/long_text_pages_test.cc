@@ -97,16 +97,22 @@ TEST(LongTextPages, FitReport) {
   tzset();
   Settings settings = ShortSettings();
   settings.l1 = "Northwind Chemical Co.";
+  // Notes as long as a page of the information table holds, and then some.
+  std::string pageOfNotes;
+  while (pageOfNotes.size() < 1500) pageOfNotes += "subject reports discomfort at the bridge; ";
   for (size_t steps : {0, 8, 25, 40}) {
     for (const char* name : {"Head Side to Side",
                              "Bending over to touch the toes, then standing up again slowly"}) {
-      SCOPED_TRACE(std::to_string(steps) + " x " + name);
-      const ReportContext context{0, base::ProcessTimeZone()};
-      const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
-      pdf::Document doc =
-          GenerateFitReport(FitData(steps, name), signature, signature, settings, context);
-      doc.SetCompression(false);
-      ExpectReadable(doc);
+      for (bool longNotes : {false, true}) {
+        SCOPED_TRACE(std::to_string(steps) + " x " + name + (longNotes ? ", long notes" : ""));
+        const ReportContext context{0, base::ProcessTimeZone()};
+        const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
+        FitReportData data = FitData(steps, name);
+        if (longNotes) data.Bottom[6] = pageOfNotes;
+        pdf::Document doc = GenerateFitReport(data, signature, signature, settings, context);
+        doc.SetCompression(false);
+        ExpectReadable(doc);
+      }
     }
   }
 }
