@@ -33,26 +33,7 @@ trap cleanup EXIT
 logo=$(realpath "$(dirname "$0")/../tests/reporting/fixtures/list_logo.png")
 settings="Line1=Bench Instruments Ltd"$'\r\n'"Line2=1 Main Street"$'\r\n'"Line3=Springfield"$'\r\n'"Logo=$logo"
 
-make_fit_log() {  # rows file
-  awk -v n="$1" 'BEGIN {
-    print "Date,Time,Name,Company,Respirator,Size,Protocol,Fit Factor,Result"
-    for (i = 1; i <= n; i++)
-      printf "2026-%02d-%02d,%02d:%02d,Subject %d,Company %d,Model %d,M,Standard,%d,%s\n",
-             i % 12 + 1, i % 28 + 1, i % 24, i % 60, i, i % 97, i % 13, 100 + i % 9000,
-             (i % 7 ? "PASS" : "FAIL")
-  }' >"$2"
-}
-
-make_calibration() {  # rows file
-  awk -v n="$1" 'BEGIN {
-    print "Date,Time,Serial,0.5,1.0,1.5,2.0,2.5,3.0,3.5,4.0,Pressure"
-    for (i = 1; i <= n; i++)
-      printf "2026-%02d-%02d,%02d:%02d,SN%06d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.3f\n",
-             i % 12 + 1, i % 28 + 1, i % 24, i % 60, i, 500 + i % 7, 1000 + i % 11,
-             1500 + i % 13, 2000 + i % 17, 2500 + i % 19, 3000 + i % 23, 3500 + i % 29,
-             4000 + i % 31, 0.5 + (i % 100) / 1000.0
-  }' >"$2"
-}
+. "$(dirname "$0")/inputs.sh"
 
 run_one() {  # switch rows
   local switch=$1 rows=$2 csv="$work/in_${1#-}_$2.csv" pdf="$work/out_${1#-}_$2.pdf"

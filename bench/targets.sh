@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Measures the program's four speed and memory targets with the real binary and prints one table:
+#   1. a typical fit report (600 x 300 PNG logo, 8 steps, two 400-point signatures) against
+#      starting /bin/true, paired run by run;
+#   2. a 100,000-row fit test log in PC mode with a logo against the same table drawn by libharu
+#      (bench/hpdf_fit_log.c), paired, and the program's peak memory;
+#   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows;
+#   4. the instrument's aarch64 build under qemu-aarch64-static: the typical fit report's time.
+# Paired runs alternate which program goes first, and the ratio is the median of the pairs' ratios,
+# so that a machine busy with other work slows both sides alike.
+#
+# usage: bench/targets.sh [--runs N] [--big-runs N] [--arm PROGRAM] [--no-million] BUILD_DIR
+#   BUILD_DIR     a build with -DGR_BUILD_BENCH=ON (Release): BUILD_DIR/generate_report and
+#                 BUILD_DIR/bench/hpdf_fit_log (built when libhpdf-dev is installed)
+#   --runs N      pairs for target 1 and runs for target 4 (default 30)
+#   --big-runs N  pairs for target 2 and runs per size for target 3 (default 3)
+#   --arm PROGRAM the aarch64 generate_report (default: build-arm/generate_report when present)
+#   --no-million  skip target 3
+# Needs /usr/bin/time (package time), and qemu-user-static for target 4. Writes only to a temporary
+# folder, and removes /reporting/PDF again if the list reports' PC runs made it.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+runs=30
+big_runs=3
+arm=$repo/build-arm/generate_report
+million=1
+while [[ $# -gt 1 ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --big-runs) big_runs=$2; shift 2 ;;
+    --arm) arm=$2; shift 2 ;;
+    --no-million) million=0; shift ;;
+    *) break ;;
+  esac
+done
+if [[ $# -ne 1 ]]; then
+  sed -n '2,/^set -e/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+build=$(realpath "$1")
+program=$build/generate_report
+harness=$build/bench/hpdf_fit_log
+[[ -x $program ]] || { echo "no $program" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+. "$repo/bench/inputs.sh"
+
+work=$(mktemp -d)
+made_reporting=0
+[[ -e /reporting ]] || made_reporting=1
+cleanup() {
+  rm -rf "$work"
+  if [[ $made_reporting -eq 1 ]]; then rmdir /reporting/PDF /reporting 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+# ---- timing helpers -------------------------------------------------------------------------------
+
+# Runs a command with its output discarded and sets `elapsed_us` to its wall time. No subshell
+# around the command: the fork and exec measured are the command's own.
+elapsed_us=0
+timed() {
+  local start=${EPOCHREALTIME//[.,]/}
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  local end=${EPOCHREALTIME//[.,]/}
+  elapsed_us=$((end - start))
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Runs functions A and B N times each, alternating which goes first; prints
+# "median_a_ms median_b_ms median_ratio".
+paired() {  # n function_a function_b
+  local n=$1 a=$2 b=$3 i ta tb
+  "$a"; "$b"  # warm the page cache
+  : >"$work/pairs"
+  for ((i = 0; i < n; i++)); do
+    if ((i % 2 == 0)); then
+      timed "$a"; ta=$elapsed_us; timed "$b"; tb=$elapsed_us
+    else
+      timed "$b"; tb=$elapsed_us; timed "$a"; ta=$elapsed_us
+    fi
+    echo "$ta $tb" >>"$work/pairs"
+  done
+  echo "$(awk '{ print $1 / 1000 }' "$work/pairs" | median)" \
+       "$(awk '{ print $2 / 1000 }' "$work/pairs" | median)" \
+       "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
+}
+
+# Peak resident memory in MB and wall seconds of one run: "mb seconds cpu_seconds".
+measure_run() {
+  /usr/bin/time -f '%M %e %U %S' -o "$work/time.txt" "$@" >/dev/null 2>&1 ||
+    { echo "failed: $*" >&2; exit 1; }
+  awk '{ printf "%.1f %.2f %.2f\n", $1 / 1024, $2, $3 + $4 }' "$work/time.txt"
+}
+
+row() { printf '%-44s %-34s %s\n' "$@"; }
+
+# ---- inputs ---------------------------------------------------------------------------------------
+
+logo=$repo/bench/fixtures/logo_600x300.png
+crlf=$'\r\n'
+settings="Line1=Bench Instruments Ltd${crlf}Line2=1 Main Street${crlf}Line3=Springfield${crlf}Logo=$logo"
+make_signature 400 1 "$work/subject.txt"
+make_signature 400 2 "$work/operator.txt"
+fit=$repo/examples/fit_report.csv  # 8 steps and a PPE line
+block="fd:$(head -n 1 "$fit")${crlf}$(tail -n +2 "$fit")${crlf}sig:$(cat "$work/subject.txt")"
+block+="${crlf}sig:$(cat "$work/operator.txt")"
+
+typical_report() { "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings"; }
+process_start() { /bin/true; }
+
+make_fit_log 100000 "$work/log_100k.csv"
+log_100k() { "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings"; }
+hpdf_100k() { "$harness" "$work/log_100k.csv" "$logo" "$work/hpdf.pdf"; }
+
+echo "generate_report: $program ($(stat -c %s "$program") bytes)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
+row "target" "measured" "goal"
+
+# ---- 1. typical fit report ------------------------------------------------------------------------
+read -r report_ms true_ms ratio < <(paired "$runs" typical_report process_start)
+row "1 typical fit report / /bin/true ($runs pairs)" \
+  "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" "<= 2.5x"
+
+# ---- 2. 100,000-row fit test log ------------------------------------------------------------------
+if [[ -x $harness ]]; then
+  read -r log_ms hpdf_ms ratio < <(paired "$big_runs" log_100k hpdf_100k)
+  row "2 100k-row -fl / libharu ($big_runs pairs)" \
+    "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" "<= 0.14x"
+else
+  row "2 100k-row -fl / libharu" "skipped: no $harness" "<= 0.14x"
+fi
+read -r mb _ _ < <(measure_run "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings")
+row "2 100k-row -fl peak memory" "$mb MB" "<= 50 MB"
+
+# ---- 3. 1,000,000 rows ----------------------------------------------------------------------------
+# Median wall and CPU seconds of N runs, and the peak memory of the last.
+sized_runs() {  # switch rows csv
+  local i mb=0 s c
+  : >"$work/sized"
+  for ((i = 0; i < big_runs; i++)); do
+    read -r mb s c < <(measure_run "$program" "$3" "$work/sized.pdf" "$1" -pc "$settings")
+    echo "$s $c" >>"$work/sized"
+  done
+  echo "$mb $(awk '{ print $1 }' "$work/sized" | median) $(awk '{ print $2 }' "$work/sized" | median)"
+}
+if [[ $million -eq 1 ]]; then
+  make_calibration 100000 "$work/cal_100k.csv"
+  make_fit_log 1000000 "$work/log_1m.csv"
+  make_calibration 1000000 "$work/cal_1m.csv"
+  for switch in -fl -cs; do
+    if [[ $switch == -fl ]]; then small=$work/log_100k.csv big=$work/log_1m.csv
+    else small=$work/cal_100k.csv big=$work/cal_1m.csv; fi
+    read -r _ small_s small_cpu < <(sized_runs "$switch" 100000 "$small")
+    read -r big_mb big_s big_cpu < <(sized_runs "$switch" 1000000 "$big")
+    row "3 1M-row $switch peak memory" "$big_mb MB" "<= 300 MB"
+    row "3 1M-row $switch time / 100k-row time" \
+      "$(awk -v b="$big_s" -v s="$small_s" -v bc="$big_cpu" -v sc="$small_cpu" 'BEGIN {
+          printf "%.1fx wall (%.2f s / %.2f s), %.1fx cpu", b / s, b, s, bc / sc }')" "<= 12x"
+  done
+fi
+
+# ---- 4. the instrument's build under qemu ---------------------------------------------------------
+qemu=$(command -v qemu-aarch64-static || true)
+if [[ -x $arm && -n $qemu ]]; then
+  arm_report() { "$qemu" "$arm" "$block" "$work/arm.pdf" -ifr -pc "$settings"; }
+  arm_report >/dev/null 2>&1
+  : >"$work/arm"
+  for ((i = 0; i < runs; i++)); do timed arm_report; echo "$elapsed_us" >>"$work/arm"; done
+  row "4 aarch64 typical fit report under qemu" \
+    "$(awk '{ print $1 / 1000 }' "$work/arm" | median | xargs printf '%.0f ms (median of '"$runs"')')" \
+    "reported"
+else
+  row "4 aarch64 typical fit report under qemu" "skipped: no $arm or no qemu-aarch64-static" ""
+fi
