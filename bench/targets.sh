@@ -16,7 +16,8 @@
 #   --big-runs N  pairs for target 2 and runs per size for target 3 (default 3)
 #   --arm PROGRAM the aarch64 generate_report (default: build-arm/generate_report when present)
 #   --no-million  skip target 3
-# Needs /usr/bin/time (package time), and qemu-user-static for target 4. Writes only to a temporary
+# Needs /usr/bin/time (package time), qemu-user-static for target 4, and perf (linux-perf) for the
+# CPU-time figure of target 1. Writes only to a temporary
 # folder, and removes /reporting/PDF again if the list reports' PC runs made it.
 set -euo pipefail
 
@@ -72,7 +73,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # "median_a_ms median_b_ms median_ratio".
 paired() {  # n function_a function_b
   local n=$1 a=$2 b=$3 i ta tb
-  "$a"; "$b"  # warm the page cache
+  "$a" >/dev/null 2>&1; "$b" >/dev/null 2>&1  # warm the page cache
   : >"$work/pairs"
   for ((i = 0; i < n; i++)); do
     if ((i % 2 == 0)); then
@@ -92,6 +93,15 @@ measure_run() {
   /usr/bin/time -f '%M %e %U %S' -o "$work/time.txt" "$@" >/dev/null 2>&1 ||
     { echo "failed: $*" >&2; exit 1; }
   awk '{ printf "%.1f %.2f %.2f\n", $1 / 1024, $2, $3 + $4 }' "$work/time.txt"
+}
+
+# Mean CPU milliseconds (task-clock, the program and its children) of N runs, from perf stat: on a
+# machine busy with other work this moves far less than the wall time.
+cpu_ms() {  # n command...
+  local n=$1; shift
+  perf stat -x, -e task-clock -r "$n" -o "$work/perf.txt" "$@" >/dev/null 2>&1 ||
+    { echo "failed: $*" >&2; exit 1; }
+  awk -F, '/task-clock/ { print $1 }' "$work/perf.txt"
 }
 
 row() { printf '%-44s %-34s %s\n' "$@"; }
@@ -119,28 +129,38 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
 row "target" "measured" "goal"
 
 # ---- 1. typical fit report ------------------------------------------------------------------------
-read -r report_ms true_ms ratio < <(paired "$runs" typical_report process_start)
+result=$(paired "$runs" typical_report process_start)
+read -r report_ms true_ms ratio <<<"$result"
 row "1 typical fit report / /bin/true ($runs pairs)" \
   "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" "<= 2.5x"
+if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
+  report_cpu=$(cpu_ms "$runs" "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings")
+  true_cpu=$(cpu_ms "$runs" /bin/true)
+  row "1 the same in CPU time (perf task-clock)" \
+    "$(awk -v r="$report_cpu" -v t="$true_cpu" 'BEGIN { printf "%.2fx (%.2f ms / %.2f ms)", r / t, r, t }')" ""
+fi
 
 # ---- 2. 100,000-row fit test log ------------------------------------------------------------------
 if [[ -x $harness ]]; then
-  read -r log_ms hpdf_ms ratio < <(paired "$big_runs" log_100k hpdf_100k)
+  result=$(paired "$big_runs" log_100k hpdf_100k)
+  read -r log_ms hpdf_ms ratio <<<"$result"
   row "2 100k-row -fl / libharu ($big_runs pairs)" \
     "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" "<= 0.14x"
 else
   row "2 100k-row -fl / libharu" "skipped: no $harness" "<= 0.14x"
 fi
-read -r mb _ _ < <(measure_run "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings")
+result=$(measure_run "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings")
+read -r mb _ _ <<<"$result"
 row "2 100k-row -fl peak memory" "$mb MB" "<= 50 MB"
 
 # ---- 3. 1,000,000 rows ----------------------------------------------------------------------------
 # Median wall and CPU seconds of N runs, and the peak memory of the last.
 sized_runs() {  # switch rows csv
-  local i mb=0 s c
+  local i mb=0 s c result
   : >"$work/sized"
   for ((i = 0; i < big_runs; i++)); do
-    read -r mb s c < <(measure_run "$program" "$3" "$work/sized.pdf" "$1" -pc "$settings")
+    result=$(measure_run "$program" "$3" "$work/sized.pdf" "$1" -pc "$settings")
+    read -r mb s c <<<"$result"
     echo "$s $c" >>"$work/sized"
   done
   echo "$mb $(awk '{ print $1 }' "$work/sized" | median) $(awk '{ print $2 }' "$work/sized" | median)"
@@ -152,8 +172,10 @@ if [[ $million -eq 1 ]]; then
   for switch in -fl -cs; do
     if [[ $switch == -fl ]]; then small=$work/log_100k.csv big=$work/log_1m.csv
     else small=$work/cal_100k.csv big=$work/cal_1m.csv; fi
-    read -r _ small_s small_cpu < <(sized_runs "$switch" 100000 "$small")
-    read -r big_mb big_s big_cpu < <(sized_runs "$switch" 1000000 "$big")
+    result=$(sized_runs "$switch" 100000 "$small")
+    read -r _ small_s small_cpu <<<"$result"
+    result=$(sized_runs "$switch" 1000000 "$big")
+    read -r big_mb big_s big_cpu <<<"$result"
     row "3 1M-row $switch peak memory" "$big_mb MB" "<= 300 MB"
     row "3 1M-row $switch time / 100k-row time" \
       "$(awk -v b="$big_s" -v s="$small_s" -v bc="$big_cpu" -v sc="$small_cpu" 'BEGIN {

@@ -1,0 +1,47 @@
+# GR_STATIC_LINK: the program carries its image libraries (zlib, libpng, libjpeg, giflib) and the C++
+# runtime inside, so that starting it loads only the C library. A report costs a few milliseconds,
+# and loading and relocating five more shared libraries was a large part of them.
+#
+# Included from the top-level CMakeLists.txt, which then finds the libraries with
+# gr_find_image_libraries(). Where a toolchain already links everything
+# statically (the Windows and instrument builds) and in sanitizer or fuzzing builds, which need the
+# shared runtime, it does nothing.
+option(GR_STATIC_LINK "Link the image libraries and the C++ runtime into generate_report statically" ON)
+
+set(GR_STATIC_LINK_ACTIVE OFF)
+if(GR_STATIC_LINK AND NOT WIN32 AND NOT GR_SANITIZE AND NOT GR_FUZZ
+   AND NOT CMAKE_EXE_LINKER_FLAGS_INIT MATCHES "(^| )-static( |$)"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(GR_STATIC_LINK_ACTIVE ON)
+endif()
+
+# The libraries' paths are cached by the first configure; when the choice changes, look again.
+set(_gr_library_cache_entries ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG PNG_LIBRARY_RELEASE
+    PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY)
+if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
+  foreach(entry IN LISTS _gr_library_cache_entries)
+    unset(${entry} CACHE)
+  endforeach()
+  set(GR_STATIC_LINK_APPLIED "${GR_STATIC_LINK_ACTIVE}" CACHE INTERNAL "GR_STATIC_LINK as last applied")
+endif()
+
+# Finds the four libraries, as static archives when linking statically (Debian's -dev packages ship
+# both kinds); other libraries are looked for as usual.
+macro(gr_find_image_libraries)
+  set(_gr_saved_suffixes ${CMAKE_FIND_LIBRARY_SUFFIXES})
+  if(GR_STATIC_LINK_ACTIVE)
+    set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+  endif()
+  find_package(ZLIB REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+  find_package(GIF REQUIRED)
+  set(CMAKE_FIND_LIBRARY_SUFFIXES ${_gr_saved_suffixes})
+endmacro()
+
+# Called on the program once it exists: the C++ runtime and libgcc go inside it too.
+function(gr_link_runtime_statically target)
+  if(GR_STATIC_LINK_ACTIVE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
