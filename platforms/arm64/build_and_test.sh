@@ -4,7 +4,8 @@
 #
 # usage: platforms/arm64/build_and_test.sh [--unit-tests] [BUILD_DIR]   (default: build-arm)
 #   BUILD_DIR/app              the cross build; BUILD_DIR/generate_report is the stripped product
-#   BUILD_DIR/native           a native build, the reference the PDFs are compared with
+#   BUILD_DIR/native           a native build, the reference the PDFs are compared with;
+#                              GR_NATIVE_PROGRAM names one already built from the same sources instead
 #   --unit-tests               also build the unit tests for aarch64 (BUILD_DIR/tests) and run them
 #                              under qemu, less the few that start other aarch64 programs
 set -euo pipefail
@@ -15,6 +16,8 @@ if [ "${1:-}" = "--unit-tests" ]; then unit_tests=1; shift; fi
 build=$(realpath -m "${1:-$repo/build-arm}")
 jobs=${GR_JOBS:-2}
 toolchain=$repo/cmake/toolchains/aarch64-linux-gnu.cmake
+# The arm64 -dev packages of the libraries the program links (static archives from Debian, through
+# multiarch), and GoogleTest's for --unit-tests. A new library adds its package here.
 arm_dev=(zlib1g-dev:arm64 libpng-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64
          libgtest-dev:arm64)
 mkdir -p "$build"
@@ -53,13 +56,17 @@ file "$build/generate_report"
 echo "generate_report (aarch64): $(stat -c %s "$build/app/generate_report") bytes," \
   "stripped $(stat -c %s "$build/generate_report")"
 
-step "native reference build"
-cmake -S "$repo" -B "$build/native" -DGR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build/native" --target generate_report -j"$jobs"
+native=${GR_NATIVE_PROGRAM:-}
+if [ -z "$native" ]; then
+  step "native reference build"
+  cmake -S "$repo" -B "$build/native" -DGR_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build/native" --target generate_report -j"$jobs"
+  native=$build/native/generate_report
+fi
 
 step "end-to-end tests under qemu"
 as_root bash "$repo/platforms/arm64/e2e_test.sh" "$build/generate_report" \
-  "$build/native/generate_report" "$build"
+  "$native" "$build"
 
 if [ "$unit_tests" -eq 1 ]; then
   step "unit tests under qemu"

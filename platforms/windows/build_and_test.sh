@@ -5,7 +5,8 @@
 # usage: platforms/windows/build_and_test.sh [BUILD_DIR]     (default: build-win in the checkout)
 #   BUILD_DIR/deps    the mingw builds of zlib, libpng, libjpeg-turbo and giflib (kept between runs)
 #   BUILD_DIR/app     the cross build; BUILD_DIR/app/generate_report.exe is the product
-#   BUILD_DIR/native  a native build of the program, the reference the .exe's output is compared with
+#   BUILD_DIR/native  a native build of the program, the reference the .exe's output is compared with;
+#                     GR_NATIVE_PROGRAM names one already built from the same sources instead
 # Installs the Debian packages it needs when they are missing (as root, or through sudo).
 set -euo pipefail
 
@@ -42,10 +43,14 @@ if echo "$imports" | grep -qiE 'libstdc|libgcc|libwinpthread|zlib|libpng|libjpeg
   exit 1
 fi
 
-step "native reference build"
-cmake -S "$repo" -B "$build/native" -DGR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build/native" --target generate_report -j"$jobs"
+native=${GR_NATIVE_PROGRAM:-}
+if [ -z "$native" ]; then
+  step "native reference build"
+  cmake -S "$repo" -B "$build/native" -DGR_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build/native" --target generate_report -j"$jobs"
+  native=$build/native/generate_report
+fi
 
 step "end-to-end tests under Wine"
-bash "$repo/platforms/windows/e2e_test.sh" "$build/generate_report.exe" "$build/native/generate_report" "$build"
+bash "$repo/platforms/windows/e2e_test.sh" "$build/generate_report.exe" "$native" "$build"
 step "done"

@@ -14,7 +14,11 @@ work=$(realpath -m "$prefix/../deps-src")
 toolchain=$repo/cmake/toolchains/mingw-w64.cmake
 triple=x86_64-w64-mingw32
 jobs=${GR_JOBS:-2}
-source_packages=(zlib libpng1.6 libjpeg-turbo giflib)
+# The libraries, in build order (a library comes after those it needs): "Debian source package:name";
+# build_NAME below compiles one from its unpacked source into $prefix. To add a library, add its entry
+# here and its build_NAME function.
+libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib)
+source_packages=("${libraries[@]%%:*}")
 
 log() { echo "== build_deps: $*"; }
 
@@ -136,10 +140,8 @@ main() {
     return
   fi
   mkdir -p "$prefix/lib" "$prefix/include"
-  build_zlib
-  build_libpng
-  build_libjpeg
-  build_giflib
+  local library
+  for library in "${libraries[@]}"; do "build_${library#*:}"; done
   echo "$stamp_text" >"$prefix/.built"
   log "done: $prefix"
 }
