@@ -74,9 +74,11 @@ if [ "$unit_tests" -eq 1 ]; then
     -DCMAKE_BUILD_TYPE=Release -DGR_BUILD_TESTS=ON >/dev/null
   cmake --build "$build/tests" -j"$jobs"
   # Left out: tests that start an aarch64 program themselves (the program, the font table generator),
-  # which the host kernel cannot run without binfmt, and the notice's failed-start test, whose
+  # which the host kernel cannot run without binfmt, and the notice's failed-start tests, whose
   # failure qemu reports as exit status 127 because it runs the spawn's vfork as a fork.
-  ctest --test-dir "$build/tests" -j"$jobs" --output-on-failure \
-    -E 'EndToEnd|FontWidthsFileTest\.MatchesGeneratorOutput|RealNoticeTest\.ReportsAMissingProgram'
+  left_out=(EndToEnd ConsoleFaultTest MemoryFaultTest 'FontWidthsFileTest\.MatchesGeneratorOutput'
+            'RealNoticeTest\.ReportsAMissingProgram'
+            'FaultTest\.ANoticeProgramThatFailsChangesNothingButOneLine')
+  ctest --test-dir "$build/tests" -j"$jobs" --output-on-failure -E "$(IFS='|'; echo "${left_out[*]}")"
 fi
 step "done"
