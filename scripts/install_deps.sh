@@ -3,9 +3,15 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libpng-dev libjpeg-dev libgif-dev libgtest-dev
           qpdf poppler-utils "$@")
+# Once the instrument's build has added arm64 packages, a name such as zlib1g-dev is installed for
+# two architectures and `dpkg -s` calls it ambiguous; then the native one is asked for.
+installed() {
+  dpkg -s "$1" >/dev/null 2>&1 ||
+    { [[ $1 != *:* ]] && dpkg -s "$1:$(dpkg --print-architecture)" >/dev/null 2>&1; }
+}
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
