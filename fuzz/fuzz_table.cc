@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto record = reporting::ReadFitReportData(bytes, ispc);
     if (record.ok()) (void)reporting::FormatRecordLine(record.value());
   }
-  (void)reporting::ReadCalSummaryData(bytes);
-  (void)reporting::ReadFitSummaryData(bytes);
+  (void)reporting::ReadCalSummaryData(std::string(bytes));
+  (void)reporting::ReadFitSummaryData(std::string(bytes));
   // Text never fails to parse.
   auto table = reporting::ReadCSVFile(bytes);
   if (!table.ok()) __builtin_trap();

@@ -220,14 +220,14 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
   std::optional<std::string> text = ReadTestData(sources);
   if (!text) return std::nullopt;
   if (kind == ReportKind::kCalibration) {
-    base::Result<reporting::CalSummaryData> data = reporting::ReadCalSummaryData(*text);
+    base::Result<reporting::CalSummaryData> data = reporting::ReadCalSummaryData(std::move(*text));
     if (!data.ok()) {
       log_.Line(data.error());
       return std::nullopt;
     }
     return reporting::GenerateCalibrationReport(data.value(), settings, Context());
   }
-  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(*text);
+  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(std::move(*text));
   if (!data.ok()) {
     log_.Line(data.error());
     return std::nullopt;

@@ -32,7 +32,7 @@ const char* headerSuffix(size_t column) {
   return "";
 }
 
-Row headerTexts(const Table& data) {
+Row headerTexts(const TextTable& data) {
   Row texts(kCalColumns);
   if (data.empty()) return texts;
   for (size_t c = 0; c < kCalColumns; ++c) {
@@ -50,7 +50,7 @@ void createBox(pdf::Document& doc, double top, double count) {
 // Draws the table from `colTop` down, with row 0 (and its units) repeated as the header row of
 // every page and a box around each page's data rows.
 void drawCalTable(pdf::Document& doc, const std::vector<double>& cols, double colTop,
-                  const Table& data) {
+                  const TextTable& data) {
   list_table::Layout layout;
   layout.columns = cols;
   layout.header = headerTexts(data);
@@ -72,8 +72,8 @@ void drawHeading(pdf::Document& doc) {
 
 }  // namespace
 
-base::Result<CalSummaryData> ReadCalSummaryData(std::string_view text) {
-  base::Result<Table> table = list_table::ReadListTable(text, kCalColumns);
+base::Result<CalSummaryData> ReadCalSummaryData(std::string text) {
+  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kCalColumns);
   if (!table.ok()) return table.status();
   return CalSummaryData{std::move(table).value()};
 }

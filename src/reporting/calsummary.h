@@ -8,19 +8,19 @@
 #include "pdfwriter/document.h"
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
-#include "reporting/table.h"
+#include "reporting/text_table.h"
 
 namespace reporting {
 
 // The whole table; row 0 holds the column titles.
 struct CalSummaryData {
-  Table Data;
+  TextTable Data;
 };
 
 inline constexpr size_t kCalColumns = 12;
 
 // Parses the test data `text`; refuses rows with fewer than 12 fields.
-base::Result<CalSummaryData> ReadCalSummaryData(std::string_view text);
+base::Result<CalSummaryData> ReadCalSummaryData(std::string text);
 
 // Draws the letterhead, the heading and the paged 12-column table; returns the document unsaved.
 // The logo is `settings.logo`, read as a PNG whatever its name says (run control chooses the file).

@@ -19,7 +19,7 @@ constexpr double kHeaderPitch = 20;
 
 const char* const kFitLogTitle = "Fit Test Log";
 
-Row headerTexts(const Table& data) {
+Row headerTexts(const TextTable& data) {
   Row texts(kFitLogColumns);
   if (data.empty()) return texts;
   for (size_t c = 0; c < kFitLogColumns; ++c) texts[c] = list_table::field(data[0], c);
@@ -29,7 +29,7 @@ Row headerTexts(const Table& data) {
 // Draws the table starting 10 below `colTop` in the current font, with row 0 repeated as the header
 // row of every page; no boxes.
 void drawFitSummaryTable(pdf::Document& doc, const std::vector<double>& cols, double colTop,
-                         const Table& data) {
+                         const TextTable& data) {
   list_table::Layout layout;
   layout.columns = cols;
   layout.header = headerTexts(data);
@@ -39,8 +39,8 @@ void drawFitSummaryTable(pdf::Document& doc, const std::vector<double>& cols, do
 
 }  // namespace
 
-base::Result<FitSummaryData> ReadFitSummaryData(std::string_view text) {
-  base::Result<Table> table = list_table::ReadListTable(text, kFitLogColumns);
+base::Result<FitSummaryData> ReadFitSummaryData(std::string text) {
+  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kFitLogColumns);
   if (!table.ok()) return table.status();
   return FitSummaryData{std::move(table).value()};
 }

@@ -8,19 +8,19 @@
 #include "pdfwriter/document.h"
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
-#include "reporting/table.h"
+#include "reporting/text_table.h"
 
 namespace reporting {
 
 // The whole table; row 0 holds the column titles.
 struct FitSummaryData {
-  Table data;
+  TextTable data;
 };
 
 inline constexpr size_t kFitLogColumns = 9;
 
 // Parses the test data `text`; refuses rows with fewer than 9 fields.
-base::Result<FitSummaryData> ReadFitSummaryData(std::string_view text);
+base::Result<FitSummaryData> ReadFitSummaryData(std::string text);
 
 // Draws the letterhead and the paged 9-column table; returns the document unsaved.
 pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings settings,

@@ -9,31 +9,37 @@ namespace reporting::list_table {
 namespace {
 
 // Each cell runs to the next column's left edge, the last to the right margin.
+// `row` is a Row (the header texts) or a RowView (a data row).
+template <typename AnyRow>
 void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
-             const Row& row) {
+             const AnyRow& row) {
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
-    DrawListCell(doc, columns[c], right, top, height, field(row, c), last);
+    DrawListCell(doc, columns[c], right, top, height, c < row.size() ? std::string_view(row[c]) : std::string_view(), last);
   }
 }
 
 }  // namespace
 
-base::Result<Table> ReadListTable(std::string_view text, size_t columns) {
-  NumberedTable table = ReadNumberedTable(text);
-  for (size_t i = 0; i < table.rows.size(); ++i) {
-    base::Status shape = RequireFields(table.rows[i], table.lines[i], columns);
-    if (!shape.ok()) return shape;
+base::Result<TextTable> ReadListTable(std::string text, size_t columns) {
+  base::Result<TextTable> table = TextTable::Parse(std::move(text));
+  if (!table.ok()) return table.status();
+  for (size_t i = 0; i < table.value().size(); ++i) {
+    const size_t fields = table.value()[i].size();
+    if (fields >= columns) continue;
+    // Only a refused table needs its line numbers, so they are counted here and not kept.
+    return RequireFields(fields, table.value().LineOf(i), columns);
   }
-  return std::move(table.rows);
+  return table;
 }
 
-std::string_view field(const Row& row, size_t c) {
-  return c < row.size() ? std::string_view(row[c]) : std::string_view();
+std::string_view field(const RowView& row, size_t c) {
+  return c < row.size() ? row[c] : std::string_view();
 }
 
-void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data) {
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
+                    const TextTable& data) {
   const double fontHeight = doc.FontSize();
   const double usableheight = doc.PageSize().height - kBottomReserve;
   double orig = colTop + layout.header_pitch;

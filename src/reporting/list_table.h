@@ -10,6 +10,7 @@
 #include "base/status.h"
 #include "pdfwriter/document.h"
 #include "reporting/table.h"
+#include "reporting/text_table.h"
 
 namespace reporting::list_table {
 
@@ -19,12 +20,12 @@ inline constexpr double kNextPageHeaderTop = 40;  // Where the header row stands
 inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the right edge.
 
 // Parses the test data `text` into a table whose every row, the header row included, holds at least
-// `columns` fields.
-base::Result<Table> ReadListTable(std::string_view text, size_t columns);
+// `columns` fields. The table keeps `text` as its buffer.
+base::Result<TextTable> ReadListTable(std::string text, size_t columns);
 
 // Field `c` of `row`, or an empty text past its end (the reader refuses short rows; a table built
 // elsewhere must still never be read past a row's end).
-std::string_view field(const Row& row, size_t c);
+std::string_view field(const RowView& row, size_t c);
 
 // How one list report lays out its table.
 struct Layout {
@@ -41,6 +42,7 @@ struct Layout {
 // less kBottomReserve and rows are left; the next page starts at kNextPageHeaderTop. Fields
 // past the last column are not printed; a field too wide for its column is clipped at the column's
 // right edge (the last column's at the right margin).
-void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop, const Table& data);
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
+                    const TextTable& data);
 
 }  // namespace reporting::list_table
