@@ -128,7 +128,10 @@ void Document::SetTextColor(int r, int g, int b) {
 // --- Page frame ---------------------------------------------------------------------------------
 
 void Document::SetFooterHook(FooterHook hook) { impl_->footer = std::move(hook); }
-void Document::AliasPageCount(std::string marker) { impl_->alias = std::move(marker); }
+void Document::AliasPageCount(std::string marker) {
+  impl_->writer.SetPageCountAlias(marker);
+  impl_->alias = std::move(marker);
+}
 
 // --- Errors and settings ------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pdfwriter/serializer.h"
+#include "pdfwriter/content_stream.h"
 
 namespace pdf {
 
@@ -22,11 +23,16 @@ Page* PageWriter::DrawingPage() {
 
 void PageWriter::OpenPage(const GraphicsState& state) {
   EndClip();  // A clip never crosses a page either.
-  if (!pages_.empty()) path_ = Path{};  // A path never crosses a page.
+  size_t room = 0;
+  if (!pages_.empty()) {
+    path_ = Path{};  // A path never crosses a page.
+    room = pages_.back().content.size() + 64;
+    ClosePage(pages_.back());
+  }
   state_ = state;
   Page& page = pages_.emplace_back();
   // Pages of one document tend to be alike; start with the room the last one needed.
-  if (pages_.size() > 1) page.content.reserve(pages_[pages_.size() - 2].content.size() + 64);
+  page.content.reserve(room);
   page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
   AppendLineWidth(page.content, state_.line_width);
   if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
@@ -101,14 +107,14 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
 
 base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
   if (Failed()) return error_;
-  return SerializePdf(SerializerInput{page_size_, pages_, used_fonts_, images_,
-                                      options.page_count_alias, options.compress,
+  size_t held = 0;
+  for (const Page& page : pages_) held += page.content.size() + page.closed.opening.size();
+  auto page_stream = [this, &options](size_t index, std::string& out) {
+    return PageStream(index, options, out);
+  };
+  return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
+                                      used_fonts_, images_, options.compress,
                                       options.creation_time});
-}
-
-std::string PageWriter::PageContent(int page) const {
-  if (page < 1 || page > PageCount()) return {};
-  return pages_[page - 1].content;
 }
 
 }  // namespace pdf

@@ -15,6 +15,7 @@
 
 #include "base/status.h"
 #include "pdfwriter/document_types.h"
+#include "pdfwriter/flate.h"
 #include "pdfwriter/font_set.h"
 #include "pdfwriter/graphics_state.h"
 #include "pdfwriter/image_object.h"
@@ -31,7 +32,19 @@ struct OutputOptions {
 
 class PageWriter {
  public:
-  explicit PageWriter(Size page_size) : page_size_(page_size) {}
+  explicit PageWriter(Size page_size)
+      : page_size_(page_size),
+        page_compressor_(kPageLevel),
+        tail_compressor_(kPageLevel, FlateCompressor::Framing::kRaw) {}
+
+  // Page content is mostly repetitive text operators: the fastest level makes files about 8% larger
+  // than the default level in half the time, and compression is most of the cost of saving.
+  static constexpr int kPageLevel = Z_BEST_SPEED;
+
+  // The text replaced by the page count at save time. Pages are compressed as they close, so the
+  // alias should be set before the first page closes; a page closed under another alias is
+  // decompressed again at save time.
+  void SetPageCountAlias(std::string_view alias) { alias_ = alias; }
 
   Size PageSize() const { return page_size_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -100,6 +113,10 @@ class PageWriter {
   double PdfY(double y) const { return page_size_.height - y; }
   // The index in `images_` of the picture at `path`, read and decoded on first use.
   base::Result<size_t> CachedImage(const std::string& path, std::string_view type);
+  // Compresses the open page, so that what is held grows with the compressed output.
+  void ClosePage(Page& page);
+  // The final content stream of page `index` (0-based), compressed when `options` say so.
+  bool PageStream(size_t index, const OutputOptions& options, std::string& out) const;
   // The open page to draw on, or nullptr (latching an error) before the first page.
   Page* DrawingPage();
 
@@ -113,6 +130,10 @@ class PageWriter {
   };
 
   Size page_size_;
+  std::string alias_;
+  // Reused for every page; mutable because saving (a const step) compresses the last page too.
+  mutable FlateCompressor page_compressor_;
+  mutable FlateCompressor tail_compressor_;
   GraphicsState state_;
   std::optional<OpenClip> clip_;
   std::vector<Page> pages_;

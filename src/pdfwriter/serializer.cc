@@ -43,7 +43,7 @@ Numbering NumberObjects(const SerializerInput& input) {
     next += image.smask.empty() ? 1 : 2;
   }
   numbers.first_page = next;
-  numbers.first_free = next + 2 * static_cast<int>(input.pages.size());
+  numbers.first_free = next + 2 * static_cast<int>(input.page_count);
   return numbers;
 }
 
@@ -57,8 +57,8 @@ void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
   AppendNumber(out, input.page_size.width);
   out.push_back(' ');
   AppendNumber(out, input.page_size.height);
-  out.append("] /Count ").append(std::to_string(input.pages.size())).append(" /Kids [");
-  for (size_t i = 0; i < input.pages.size(); ++i) {
+  out.append("] /Count ").append(std::to_string(input.page_count)).append(" /Kids [");
+  for (size_t i = 0; i < input.page_count; ++i) {
     if (i > 0) out.push_back(' ');
     out.append(Ref(numbers.first_page + 2 * static_cast<int>(i)));
   }
@@ -124,14 +124,8 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
 }
 
 bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
-  // Page content is mostly repetitive text operators: the fastest level makes files about 8% larger
-  // than the default level in half the time, and compression is most of the cost of saving.
-  FlateCompressor compressor(Z_BEST_SPEED);
-  std::string escaped_alias;
-  AppendEscaped(escaped_alias, input.page_count_alias);
-  const std::string page_count = std::to_string(input.pages.size());
-  std::string replaced;
-  for (size_t i = 0; i < input.pages.size(); ++i) {
+  std::string stream;
+  for (size_t i = 0; i < input.page_count; ++i) {
     const int number = numbers.first_page + 2 * static_cast<int>(i);
     std::string& out = writer.Begin(number);
     out.append("<< /Type /Page /Parent ").append(Ref(kPageTree));
@@ -139,14 +133,9 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
     out.append(" /Contents ").append(Ref(number + 1)).append(" >>");
     writer.End();
 
-    std::string_view content = input.pages[i].content;
-    if (!escaped_alias.empty() && content.find(escaped_alias) != std::string_view::npos) {
-      replaced.clear();
-      ReplaceInStrings(content, input.page_count_alias, page_count, replaced);
-      content = replaced;
-    }
-    if (input.compress && !compressor.Compress(content, content)) return false;
-    writer.Stream(number + 1, content, input.compress, "");
+    stream.clear();
+    if (!input.page_stream(i, stream)) return false;
+    writer.Stream(number + 1, stream, input.compress, "");
   }
   return true;
 }
@@ -165,8 +154,7 @@ std::string PdfDate(long long seconds_since_epoch) {
 
 base::Result<std::string> SerializePdf(const SerializerInput& input) {
   std::string out;
-  size_t estimate = 4096;
-  for (const Page& page : input.pages) estimate += page.content.size() / (input.compress ? 4 : 1);
+  size_t estimate = 4096 + input.held_bytes + 64 * input.page_count;
   for (const ImageObject& image : input.images) estimate += image.data.size() + image.smask.size();
   out.reserve(estimate);
 

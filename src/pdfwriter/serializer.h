@@ -3,6 +3,7 @@
 // streams, cross-reference table.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,16 +12,18 @@
 #include "pdfwriter/document_types.h"
 #include "pdfwriter/font.h"
 #include "pdfwriter/image_object.h"
-#include "pdfwriter/page.h"
 
 namespace pdf {
 
 struct SerializerInput {
   Size page_size;
-  const std::vector<Page>& pages;
+  size_t page_count = 0;
+  // Appends page `index`'s (0-based) content stream, Flate-compressed when `compress` is set, with
+  // the page count in place of any alias; false when compression fails.
+  std::function<bool(size_t index, std::string& out)> page_stream;
+  size_t held_bytes = 0;  // What the pages hold now, for sizing the output.
   const std::vector<const Font*>& fonts;  // In the order the resources list them.
   const std::vector<ImageObject>& images;
-  std::string_view page_count_alias;  // Empty: no alias.
   bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC.
 };
