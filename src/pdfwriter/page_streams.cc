@@ -73,7 +73,8 @@ bool PageWriter::PageStream(size_t index, const OutputOptions& options, std::str
     ReplaceInStrings(text, alias, page_count, result);
     return result;
   };
-  const bool split_as_saved = page.is_closed && alias == alias_;
+  const bool split_as_saved =
+      page.is_closed && alias == alias_ && index >= first_closed_under_alias_;
   if (options.compress && split_as_saved && page.complete) {
     out.append(page.closed.opening);
     return true;

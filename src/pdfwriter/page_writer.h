@@ -44,7 +44,11 @@ class PageWriter {
   // The text replaced by the page count at save time. Pages are compressed as they close, so the
   // alias should be set before the first page closes; a page closed under another alias is
   // decompressed again at save time.
-  void SetPageCountAlias(std::string_view alias) { alias_ = alias; }
+  void SetPageCountAlias(std::string_view alias) {
+    alias_ = alias;
+    // Pages before the open one closed under an earlier alias.
+    first_closed_under_alias_ = pages_.empty() ? 0 : pages_.size() - 1;
+  }
 
   Size PageSize() const { return page_size_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -131,6 +135,7 @@ class PageWriter {
 
   Size page_size_;
   std::string alias_;
+  size_t first_closed_under_alias_ = 0;
   // Reused for every page; mutable because saving (a const step) compresses the last page too.
   mutable FlateCompressor page_compressor_;
   mutable FlateCompressor tail_compressor_;

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
 #include "pdfwriter/document.h"
+#include "pdfwriter/flate.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 
@@ -54,6 +56,51 @@ TEST(Save, ThePageCountAliasIsReplacedOnEveryPage) {
   EXPECT_EQ(Count(pdf, "(Page 3/3)"), 1u);  // The last page's footer ran at finishing.
   EXPECT_EQ(Count(pdf, "(Line1 says 3 pages)"), 1u);
   EXPECT_EQ(pdf.find("{nb}"), std::string::npos);
+}
+
+// The content streams of a saved PDF, inflated when `compressed`.
+std::vector<std::string> ContentStreams(const std::string& pdf, bool compressed) {
+  std::vector<std::string> streams;
+  for (size_t at = pdf.find("stream\n"); at != std::string::npos;
+       at = pdf.find("stream\n", at + 1)) {
+    if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) continue;
+    const size_t begin = at + 7;
+    const std::string body = pdf.substr(begin, pdf.find("\nendstream", begin) - begin);
+    std::string text;
+    if (!compressed) {
+      text = body;
+    } else if (!pdf::Inflate(body, text)) {
+      text = "<damaged stream>";
+    }
+    streams.push_back(text);
+  }
+  return streams;
+}
+
+// Pages are compressed as they close, the lines from the first alias on kept as text: the saved
+// streams must inflate to exactly what an uncompressed save writes, whether the alias stands in the
+// body, only in the footer, or was set after pages had closed.
+TEST(Save, CompressedPagesInflateToTheUncompressedContent) {
+  for (bool late_alias : {false, true}) {
+    auto draw = [late_alias](bool compress) {
+      pdf::Document doc = FooterDocument();
+      doc.SetCompression(compress);
+      if (late_alias) doc.AliasPageCount("#");
+      doc.Write(12, "Line1 says {nb} pages (and # too)");
+      for (int i = 0; i < 40; ++i) doc.Write(12, "row " + std::to_string(i) + " ");
+      doc.AddPage();
+      doc.Write(12, "no alias in the body");
+      doc.AddPage();
+      if (late_alias) doc.AliasPageCount("{nb}");
+      return doc.Finish();
+    };
+    auto plain = draw(false);
+    auto packed = draw(true);
+    ASSERT_TRUE(plain.ok() && packed.ok());
+    const std::vector<std::string> expected = ContentStreams(plain.value(), false);
+    EXPECT_EQ(expected.size(), 3u);
+    EXPECT_EQ(ContentStreams(packed.value(), true), expected) << "late alias: " << late_alias;
+  }
 }
 
 TEST(Save, TheFooterIsCentredAsMeasuredWithTheMarker) {

@@ -1,5 +1,7 @@
 #include "reporting/table.h"
 
+#include "reporting/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include "support/read_source.h"
@@ -16,6 +18,15 @@ base::Result<Table> ReadTableArgument(const std::string& argument) {
 }
 
 using testing_support::TempDir;
+
+Table AsRows(const TextTable& views) {
+  Table rows;
+  for (size_t r = 0; r < views.size(); ++r) {
+    Row& row = rows.emplace_back();
+    for (size_t c = 0; c < views[r].size(); ++c) row.emplace_back(views[r][c]);
+  }
+  return rows;
+}
 
 struct TextCase {
   const char* name;
@@ -52,6 +63,11 @@ TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
     base::Result<Table> table = ReadTableArgument(c.text);
     ASSERT_TRUE(table.ok()) << c.name << ": " << table.error();
     EXPECT_EQ(table.value(), c.expected) << c.name;
+    // The list reports' one-buffer table sees the same rows and fields.
+    base::Result<TextTable> views = TextTable::Parse(c.text);
+    ASSERT_TRUE(views.ok()) << c.name;
+    EXPECT_EQ(AsRows(views.value()), c.expected) << c.name;
+    EXPECT_EQ(AsRows(TextTable(c.expected)), c.expected) << c.name;
   }
 }
 
