@@ -18,6 +18,11 @@ struct ImageObject {
   bool dct = false;
   bool invert_cmyk = false;
   std::string smask;  // Empty when the picture is opaque.
+  int bits = 8;         // Bits per component.
+  // For a PNG's data passed through: its predictor's decode parameters, and for a palette picture
+  // its indexed colour space (which then replaces `color_space`). Empty otherwise.
+  std::string decode_parms;
+  std::string indexed;
 };
 
 // Compresses the picture's samples. Fails only when a picture is inconsistent or zlib fails.

@@ -1,10 +1,12 @@
 // Placing pictures: choosing the decoder from the type or the file name, reading and decoding each
 // file once per document, and drawing it at the requested size.
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "base/file_io.h"
 #include "pdfwriter/image_decoder.h"
+#include "pdfwriter/png_passthrough.h"
 #include "pdfwriter/page_writer.h"
 
 namespace pdf {
@@ -39,6 +41,9 @@ base::Result<ImageObject> LoadImage(const std::string& path, std::string_view ty
   if (!decoder.ok()) return decoder.status();
   base::Result<std::string> bytes = base::ReadFileBytes(path);
   if (!bytes.ok()) return bytes.status();
+  if (decoder.value() == "png") {
+    if (std::optional<ImageObject> passed = PassPngThrough(bytes.value())) return std::move(*passed);
+  }
   base::Result<Picture> picture = DecodePicture(bytes.value(), decoder.value());
   if (!picture.ok()) return picture.status();
   return MakeImageObject(std::move(picture).value());

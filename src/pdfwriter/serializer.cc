@@ -109,16 +109,18 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
   for (size_t i = 0; i < input.images.size(); ++i) {
     const ImageObject& image = input.images[i];
     const std::string size = " /Width " + std::to_string(image.width) + " /Height " +
-                             std::to_string(image.height) + " /BitsPerComponent 8";
-    std::string extra = " /Type /XObject /Subtype /Image" + size + " /ColorSpace " +
-                        ColorSpaceName(image.color_space);
+                             std::to_string(image.height) + " /BitsPerComponent ";
+    std::string extra = " /Type /XObject /Subtype /Image" + size + std::to_string(image.bits) +
+                        " /ColorSpace " +
+                        (image.indexed.empty() ? ColorSpaceName(image.color_space) : image.indexed);
+    if (!image.decode_parms.empty()) extra += " /DecodeParms " + image.decode_parms;
     if (image.dct) extra += " /Filter /DCTDecode";
     if (image.invert_cmyk) extra += " /Decode [1 0 1 0 1 0 1 0]";
     if (!image.smask.empty()) extra += " /SMask " + Ref(numbers.image[i] + 1);
     writer.Stream(numbers.image[i], image.data, !image.dct, extra);
     if (!image.smask.empty()) {
       writer.Stream(numbers.image[i] + 1, image.smask, true,
-                    " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray");
+                    " /Type /XObject /Subtype /Image" + size + "8 /ColorSpace /DeviceGray");
     }
   }
 }
