@@ -16,7 +16,8 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
-    DrawListCell(doc, columns[c], right, top, height, c < row.size() ? std::string_view(row[c]) : std::string_view(), last);
+    const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
+    DrawListCell(doc, columns[c], right, top, height, text, last);
   }
 }
 
