@@ -1,14 +1,20 @@
 # shellcheck shell=bash
 # Generated inputs shared by the benchmark scripts (sourced, not run).
 
-# A fit test log of ROWS data rows after the header row.
-make_fit_log() {  # rows file
-  awk -v n="$1" 'BEGIN {
+# A fit test log of ROWS data rows after the header row; NAMES ascii (the default), cp1252 (names in
+# that code page's bytes, as the Windows front end writes them) or cyrillic (UTF-8).
+make_fit_log() {  # rows file [names]
+  local subject=Subject company=Company
+  case ${3:-ascii} in
+    cp1252) subject=$'Jos\xe9 M\xfcller' company=$'Soci\xe9t\xe9' ;;
+    cyrillic) subject='Ирина Петрова' company='Компания' ;;
+  esac
+  LC_ALL=C awk -v n="$1" -v subject="$subject" -v company="$company" 'BEGIN {
     print "Date,Time,Name,Company,Respirator,Size,Protocol,Fit Factor,Result"
     for (i = 1; i <= n; i++)
-      printf "2026-%02d-%02d,%02d:%02d,Subject %d,Company %d,Model %d,M,Standard,%d,%s\n",
-             i % 12 + 1, i % 28 + 1, i % 24, i % 60, i, i % 97, i % 13, 100 + i % 9000,
-             (i % 7 ? "PASS" : "FAIL")
+      printf "2026-%02d-%02d,%02d:%02d,%s %d,%s %d,Model %d,M,Standard,%d,%s\n",
+             i % 12 + 1, i % 28 + 1, i % 24, i % 60, subject, i, company, i % 97, i % 13,
+             100 + i % 9000, (i % 7 ? "PASS" : "FAIL")
   }' >"$2"
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end speed of the two list reports: the real binary turns generated fit log (-fl) and
 # calibration (-cs) tables into PDFs in PC mode; prints rows, pages, wall and CPU seconds, peak memory
-# and the PDF's size per run.
+# and the PDF's size per run. The fit log runs three times: ASCII names, Windows-1252 names (bytes of
+# that code page, as the Windows front end writes them) and Cyrillic names in UTF-8, which the
+# embedded faces draw.
 #
 # Usage: bench/reports_bench.sh path/to/generate_report [rows...]
 # Default row counts: 10000 100000 1000000. Everything is written to a temporary folder that is
@@ -35,9 +37,9 @@ settings="Line1=Bench Instruments Ltd"$'\r\n'"Line2=1 Main Street"$'\r\n'"Line3=
 
 . "$(dirname "$0")/inputs.sh"
 
-run_one() {  # switch rows
-  local switch=$1 rows=$2 csv="$work/in_${1#-}_$2.csv" pdf="$work/out_${1#-}_$2.pdf"
-  if [[ $switch == -fl ]]; then make_fit_log "$rows" "$csv"; else make_calibration "$rows" "$csv"; fi
+run_one() {  # switch rows [names]
+  local switch=$1 rows=$2 names=${3:-} csv="$work/in_${1#-}_$2.csv" pdf="$work/out_${1#-}_$2.pdf"
+  if [[ $switch == -fl ]]; then make_fit_log "$rows" "$csv" "$names"; else make_calibration "$rows" "$csv"; fi
   /usr/bin/time -v -o "$work/time.txt" "$binary" "$csv" "$pdf" "$switch" -pc "$settings" \
     >"$work/console.txt" 2>&1 || { echo "run failed:"; cat "$work/console.txt"; exit 1; }
   local seconds cpu kib pages
@@ -51,12 +53,14 @@ run_one() {  # switch rows
   else
     pages=$(grep -ac '/Type */Page[^s]' "$pdf" || true)
   fi
-  printf '%-4s %9d rows %7d pages %7.2f s wall %7.2f s cpu %8.1f MB peak %7.1f MB pdf\n' \
-    "$switch" "$rows" "$pages" "$seconds" "$cpu" "$(echo "$kib / 1024" | bc -l)" "$(echo "$(stat -c %s "$pdf") / 1048576" | bc -l)"
+  printf '%-4s %-8s %9d rows %7d pages %7.2f s wall %7.2f s cpu %8.1f MB peak %7.1f MB pdf\n' \
+    "$switch" "${names:-ascii}" "$rows" "$pages" "$seconds" "$cpu" "$(echo "$kib / 1024" | bc -l)" "$(echo "$(stat -c %s "$pdf") / 1048576" | bc -l)"
   rm -f "$csv" "$pdf"
 }
 
 for rows in "${counts[@]}"; do
   run_one -fl "$rows"
+  run_one -fl "$rows" cp1252
+  run_one -fl "$rows" cyrillic
   run_one -cs "$rows"
 done

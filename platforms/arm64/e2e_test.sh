@@ -39,6 +39,7 @@ cp "$data/subject_signature.txt" "$root/data/Subject_Sigs/fit.csv"
 cp "$data/operator_signature.txt" "$root/data/Operator_Sigs/fit.csv"
 cp "$data/calibration.csv" "$root/tmp/cal.csv"
 cp "$data/fit_test_log.csv" "$root/tmp/log.csv"
+grep -v 'ppe:' "$data/fit_report_utf8.csv" >"$root/tmp/utf8.csv"
 cp "$data/logo.png" "$root/reporting/Logo.png"
 cp "$data/logo.jpg" "$data/logo.gif" "$root/reporting/"
 cp "$data/logo.gif" "$root/cfg/"
@@ -196,6 +197,14 @@ expect_status 0
 "$native" "$block" "$root/out/native" -ifr -pc "Line1=Same Everywhere${crlf}Logo=$root/cfg/logo.gif" \
   >"$case_dir/native_stdout" 2>&1 || fail "the native program failed"
 expect_same_pdf "$root/out/same.pdf" "$root/out/native.pdf"
+end_case
+
+# A UTF-8 data file (with a byte-order mark) whose names need the embedded faces.
+settings "Line1=SpÃ³Åka Żółć" "Logo=/reporting/logo.gif"
+run_case utf8_names utf8.csv r5 -ifr
+expect_status 0
+expect_notices "Keltro_frontend no_target pdf_done"
+expect_pdf "$pdf/r5.pdf" "Spółka Żółć" "Сварщица Ирина Петрова" "Ζωή Ναυπηγεία" "Łukasz Żółć" "Roczny test — José"
 end_case
 
 echo "a fit report under qemu took $fit_report_ms ms"

@@ -42,6 +42,7 @@ cp "$data/subject_signature.txt" "$drive/data/tmp/sub_sigs/fit.csv"
 cp "$data/operator_signature.txt" "$drive/data/tmp/op_sigs/fit.csv"
 cp "$data/calibration.csv" "$drive/data/cal.csv"
 cp "$data/fit_test_log.csv" "$drive/data/log.csv"
+cp "$data/fit_report_utf8.csv" "$drive/data/utf8.csv"
 cp "$data"/logo.{png,jpg,gif} "$drive/cfg/"
 printf 'Line1=Argument Settings Co.\r\nLine2=2 Dock Street\r\nLine3=Portsmouth\r\nLogo=D:\\cfg\\logo.png\r\n' \
   >"$drive/cfg/report.cfg"
@@ -226,6 +227,16 @@ expect_status 0
 "$native" "$block" native_out/same -ifr -pc "$settings" >"$case_dir/native_stdout" 2>&1 ||
   fail "the native program failed"
 expect_same_pdf out/same.pdf native_out/same.pdf
+end_case
+
+# A UTF-8 data file (with a byte-order mark) whose names need the embedded faces: the same subset
+# font program on both systems.
+run_case utf8_names 'D:\data\utf8.csv' out/utf8 -ifr -pc "$settings"
+expect_status 0
+expect_pdf out/utf8.pdf "Сварщица Ирина Петрова" "Ζωή Ναυπηγεία" "Łukasz Żółć" "Roczny test — José"
+"$native" "$drive/data/utf8.csv" native_out/utf8 -ifr -pc "$settings" >"$case_dir/native_stdout" 2>&1 ||
+  fail "the native program failed"
+expect_same_pdf out/utf8.pdf native_out/utf8.pdf
 end_case
 
 finish_cases
