@@ -69,6 +69,7 @@ void EmbeddedFont::Encode(std::string_view utf8, std::string& out) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     const char32_t code = base::NextCodePoint(utf8, pos);
+    if (code < 0x20 || code == 0x7F) continue;  // Control characters draw nothing.
     const GlyphId glyph = code == base::kInvalidCodePoint ? replacement_ : GlyphFor(code);
     NoteUsed(glyph, code);
     out.push_back(static_cast<char>(glyph >> 8));

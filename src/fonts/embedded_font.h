@@ -43,7 +43,8 @@ class EmbeddedFont {
   int Advance(GlyphId glyph) const { return face_.Advance(glyph); }
 
   // Appends the two-byte codes (glyph ids, big-endian) that draw `utf8`, and notes the glyphs as
-  // used, each with the first character it drew. Ill-formed bytes draw the replacement glyph.
+  // used, each with the first character it drew. Ill-formed bytes draw the replacement glyph;
+  // control characters draw nothing.
   void Encode(std::string_view utf8, std::string& out);
   void NoteUsed(GlyphId glyph, char32_t code);
   bool Used() const { return !used_.empty(); }

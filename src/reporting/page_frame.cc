@@ -50,6 +50,8 @@ void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
 
 pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer) {
   pdf::Document doc(orientation);
+  // The readers hand over UTF-8, whatever the sources were written in.
+  doc.SetTextEncoding(base::TextEncoding::kUtf8);
   doc.SetMargins(defaultMargin, defaultMargin, defaultMargin);
   if (footer) createFooter(doc);
   doc.AddPage();

@@ -91,7 +91,12 @@ std::string ReaderComplaints(const std::string& path) {
     if (gs.status != 0 || !gs.text.empty()) complaints += "gs: " + gs.text;
   }
   if (HaveProgram("mutool")) {
-    const ToolOutput mutool = RunTool("mutool draw -q -o /dev/null " + Quoted(path));
+    ToolOutput mutool = RunTool("mutool draw -q -o /dev/null " + Quoted(path));
+    // Debian's MuPDF is built without colour management and says so for every colour image.
+    const std::string no_icc = "warning: ICC support is not available\n";
+    for (size_t at = mutool.text.find(no_icc); at != std::string::npos; at = mutool.text.find(no_icc)) {
+      mutool.text.erase(at, no_icc.size());
+    }
     if (mutool.status != 0 || !mutool.text.empty()) complaints += "mutool: " + mutool.text;
   }
   return complaints;
