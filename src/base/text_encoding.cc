@@ -1,6 +1,9 @@
 #include "base/text_encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace base {
 namespace {
@@ -16,6 +19,18 @@ constexpr std::array<char16_t, 32> kHighControls = {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Moves `pos` past the ASCII bytes that follow it, eight at a time: most input is ASCII.
+void SkipAscii(std::string_view bytes, size_t& pos) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  while (pos + 8 <= bytes.size()) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + pos, 8);
+    if (word & kHighBits) break;
+    pos += 8;
+  }
+  while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) ++pos;
+}
 
 }  // namespace
 
@@ -58,17 +73,19 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
   return code;
 }
 
+bool IsAscii(std::string_view bytes) {
+  size_t pos = 0;
+  SkipAscii(bytes, pos);
+  return pos == bytes.size();
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   size_t pos = 0;
-  while (pos < bytes.size()) {
-    // ASCII runs are most of any input.
-    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
+  for (;;) {
+    SkipAscii(bytes, pos);
+    if (pos == bytes.size()) return true;
     if (NextCodePoint(bytes, pos) == kInvalidCodePoint) return false;
   }
-  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -132,15 +149,15 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& out) {
   return true;
 }
 
-DecodedText DecodeSource(std::string_view bytes) {
+DecodedText DecodeSource(std::string bytes) {
   DecodedText decoded;
   if (IsValidUtf8(bytes)) {
     decoded.original = TextEncoding::kUtf8;
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (bytes.starts_with(kByteOrderMark)) {
       decoded.had_byte_order_mark = true;
-      bytes.remove_prefix(kByteOrderMark.size());
+      bytes.erase(0, kByteOrderMark.size());
     }
-    decoded.text.assign(bytes);
+    decoded.text = std::move(bytes);
     return decoded;
   }
   decoded.original = TextEncoding::kWindows1252;

@@ -20,12 +20,16 @@ struct DecodedText {
 // Marks a code point that could not be read from UTF-8.
 inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
 
+// Whether every byte is below 0x80.
+bool IsAscii(std::string_view bytes);
+
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
 // A source whose bytes are valid UTF-8 is UTF-8 (a leading byte-order mark dropped); any other is
 // Windows-1252. ASCII reads the same either way.
-DecodedText DecodeSource(std::string_view bytes);
+// Takes the bytes by value: a UTF-8 source (most are) is moved, not copied.
+DecodedText DecodeSource(std::string bytes);
 
 // Each byte as its Windows-1252 character. The five bytes Windows-1252 leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) become the control characters of the same number, so they convert back.

@@ -3,21 +3,11 @@
 #include "pdfwriter/document_impl.h"
 
 namespace pdf {
-namespace {
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void Document::Impl::Resolve(std::string_view text, ResolvedText& resolved) const {
   resolved.text = text;
   resolved.face = nullptr;
-  if (text_encoding == base::TextEncoding::kWindows1252 || IsAscii(text)) return;
+  if (text_encoding == base::TextEncoding::kWindows1252 || base::IsAscii(text)) return;
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
     return;
