@@ -5,10 +5,37 @@
 #include "reporting/settings.h"
 
 namespace cli {
+namespace {
+
+void DecodeLines(SettingsRead& read) {
+  bool utf8 = true;
+  for (const std::string& line : read.lines) utf8 = utf8 && base::IsValidUtf8(line);
+  if (utf8) {
+    read.encoding = base::TextEncoding::kUtf8;
+    if (!read.lines.empty() && read.lines[0].starts_with("\xEF\xBB\xBF")) read.lines[0].erase(0, 3);
+    return;
+  }
+  read.encoding = base::TextEncoding::kWindows1252;
+  for (std::string& line : read.lines) line = base::Windows1252ToUtf8(line);
+}
+
+}  // namespace
 
 base::Result<std::string> ReadSource(const Source& source, System& system) {
   if (source.is_inline()) return source.text;
   return system.ReadFile(source.text);
+}
+
+base::Result<base::DecodedText> ReadTextSource(const Source& source, System& system) {
+  base::Result<std::string> bytes = ReadSource(source, system);
+  if (!bytes.ok()) return bytes.status();
+  return base::DecodeSource(std::move(bytes).value());
+}
+
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc) {
+  reporting::Settings settings = reporting::ParseSettings(read.lines, loc);
+  settings.logo = base::EncodeAs(settings.logo, read.encoding);
+  return settings;
 }
 
 SettingsRead ReadSettingsFile(const std::string& source, System& system) {
@@ -17,6 +44,7 @@ SettingsRead ReadSettingsFile(const std::string& source, System& system) {
   Source settings = SettingsSource(source);
   if (settings.is_inline()) {
     read.lines = reporting::SettingsBlockLines(settings.text);
+    DecodeLines(read);
     return read;
   }
   base::Result<std::string> content = ReadSource(settings, system);
@@ -27,6 +55,7 @@ SettingsRead ReadSettingsFile(const std::string& source, System& system) {
   reporting::SettingsLines lines = reporting::SettingsFileLines(content.value(), settings.text);
   read.lines = std::move(lines.lines);
   read.status = std::move(lines.status);
+  DecodeLines(read);
   return read;
 }
 

@@ -6,24 +6,37 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/text_encoding.h"
 #include "cli/paths.h"
 #include "cli/system.h"
+#include "reporting/settings.h"
 
 namespace cli {
 
 // The text of `source`; for a path the file's bytes, or the system's error as it stands.
 base::Result<std::string> ReadSource(const Source& source, System& system);
 
+// The text of `source` decoded to UTF-8 (base::DecodeSource: UTF-8 as it is, without a byte-order
+// mark; anything else as Windows-1252), with what it was written in.
+base::Result<base::DecodedText> ReadTextSource(const Source& source, System& system);
+
 // What reading the settings gave: the console line that names the source (the path, or the whole
 // inline block), the lines, and the error that stopped the reading (lines before it are kept).
 struct SettingsRead {
   std::string echo;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // UTF-8.
   base::Status status;
+  base::TextEncoding encoding = base::TextEncoding::kUtf8;  // What the source was written in.
 };
 
 // Reads the settings from `source` (an inline block when it holds "=", otherwise a path): an inline
-// block is split at CR LF, a file into its lines of at most reporting::kMaxSettingsLine bytes.
+// block is split at CR LF, a file into its lines of at most reporting::kMaxSettingsLine bytes. The
+// lines are decoded as one source: UTF-8 when all are (a byte-order mark before the first dropped),
+// else Windows-1252.
 SettingsRead ReadSettingsFile(const std::string& source, System& system);
+
+// The Settings of what was read (reporting::ParseSettings), with the logo path back in the bytes
+// the settings were written in, so that it names the same file.
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc);
 
 }  // namespace cli

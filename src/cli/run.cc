@@ -153,11 +153,11 @@ reporting::Settings Run::ReadSettings() {
   if (ispc_ && args_.size() == 5) return ReadUserFolderSettings();
   if (ispc_) {
     SettingsRead read = ReadAndEchoSettings(args_[5]);
-    return reporting::ParseSettings(read.lines, args_[5]);
+    return ParseSettingsRead(read, args_[5]);
   }
   std::string folder = system_.Root() + kConfigFolder;
   SettingsRead read = ReadAndEchoSettings(folder + kConfigFile);
-  return reporting::ParseSettings(read.lines, folder);
+  return ParseSettingsRead(read, folder);
 }
 
 // The source is named on the console as it is read, the whole block when it is inline. A file that
@@ -184,7 +184,7 @@ reporting::Settings Run::ReadUserFolderSettings() {
   std::string folder = *home + "\\Documents\\Tarsel\\Quorvane\\Reports";
   SettingsRead read = ReadAndEchoSettings(folder + "\\config\\report.cfg");
   if (read.lines.empty()) out_ << "Config File Empty or Missing\n";
-  return reporting::ParseSettings(read.lines, folder);
+  return ParseSettingsRead(read, folder);
 }
 
 // Only the calibration summary's logo depends on the mode; the others show the settings' logo.
@@ -195,14 +195,14 @@ reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings set
   return settings;
 }
 
-// The test data's text; none when it cannot be read (the fatal log line is then written).
+// The test data's text in UTF-8; none when it cannot be read (the fatal log line is then written).
 std::optional<std::string> Run::ReadTestData(const Sources& sources) {
-  base::Result<std::string> text = ReadSource(sources.inputpath, system_);
+  base::Result<base::DecodedText> text = ReadTextSource(sources.inputpath, system_);
   if (!text.ok()) {
     log_.Line(text.error());
     return std::nullopt;
   }
-  return std::move(text).value();
+  return std::move(text.value().text);
 }
 
 // An unreadable signature only leaves its line without a drawing.
@@ -238,11 +238,14 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
 std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
                                                   const reporting::Settings& settings) {
   out_ << "Fit Report Started\n";
-  base::Result<std::string> text = ReadSource(sources.inputpath, system_);
+  base::Result<base::DecodedText> text = ReadTextSource(sources.inputpath, system_);
   base::Result<reporting::FitReportData> data =
-      text.ok() ? reporting::ReadFitReportData(text.value(), ispc_)
+      text.ok() ? reporting::ReadFitReportData(text.value().text, ispc_)
                 : base::Result<reporting::FitReportData>(text.status());
-  out_ << (data.ok() ? reporting::FormatRecordLine(data.value()) : std::string("<nil>")) << '\n';
+  // The record line shows the bytes of the source, as a caller reading it in that encoding expects.
+  out_ << (data.ok() ? base::EncodeAs(reporting::FormatRecordLine(data.value()), text.value().original)
+                     : std::string("<nil>"))
+       << '\n';
   if (!data.ok()) {
     log_.Line(data.error());
     return std::nullopt;

@@ -39,5 +39,31 @@ TEST(ReadSettingsFileTest, TheEchoIsTheSourceAndAFailedReadGivesNoLines) {
   EXPECT_EQ(failed.status.message(), *system.read_error);
 }
 
+// Test data is UTF-8 inside the program, whatever its source was written in; a UTF-8 byte-order
+// mark is no part of the first field, and bytes that are no UTF-8 are Windows-1252 characters.
+TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+    base::TextEncoding original;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFname,1", "name,1", base::TextEncoding::kUtf8},
+      {"Jos\xC3\xA9,1", "Jos\xC3\xA9,1", base::TextEncoding::kUtf8},
+      {"Jos\xE9,1", "Jos\xC3\xA9,1", base::TextEncoding::kWindows1252},
+      {"\x80\x81,1", "\xE2\x82\xAC\xC2\x81,1", base::TextEncoding::kWindows1252},
+  };
+  TempDir dir;
+  FakeSystem system(dir.path());
+  for (const Case& c : cases) {
+    for (const Source& source : {Source::Path(dir.Write("data.csv", c.bytes)), Source::Inline(c.bytes)}) {
+      base::Result<base::DecodedText> read = ReadTextSource(source, system);
+      ASSERT_TRUE(read.ok());
+      EXPECT_EQ(read.value().text, c.text) << c.bytes;
+      EXPECT_EQ(read.value().original, c.original) << c.bytes;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cli

@@ -154,3 +154,41 @@ TEST(ReadSettingsFileTest, CrLfFileParsesLikeLfFile) {
 
 }  // namespace
 }  // namespace cli
+
+namespace cli {
+namespace {
+
+// A settings source is decoded as a whole: UTF-8 as it is (without a byte-order mark), anything else
+// as Windows-1252; the logo path keeps the bytes it was written with, so it names the same file.
+TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoKeepsItsBytes) {
+  struct Case {
+    std::string bytes;
+    std::string l1;
+    std::string logo;
+    base::TextEncoding source;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFLine1=Soci\xC3\xA9t\xC3\xA9\nLogo=/l\xC3\xB6go.png\n", "Soci\xC3\xA9t\xC3\xA9",
+       "/l\xC3\xB6go.png", base::TextEncoding::kUtf8},
+      {"Line1=Soci\xE9t\xE9\nLogo=/l\xF6go.png\n", "Soci\xC3\xA9t\xC3\xA9", "/l\xF6go.png",
+       base::TextEncoding::kWindows1252},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    std::string block = c.bytes;  // An inline block's lines end in CR LF.
+    for (size_t at = block.find('\n'); at != std::string::npos; at = block.find('\n', at + 2)) {
+      block.insert(at, "\r");
+    }
+    for (const std::string& source : {dir.Write("report.cfg", c.bytes), block}) {
+      SettingsRead read = ReadSettingsFile(source, out);
+      EXPECT_EQ(read.encoding, c.source) << c.bytes;
+      Settings settings = ParseSettingsRead(read, "loc");
+      EXPECT_EQ(settings.l1, c.l1) << c.bytes;
+      EXPECT_EQ(settings.logo, c.logo) << c.bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cli
