@@ -160,14 +160,14 @@ std::string EmbeddedFont::ToUnicodeMap() const {
   return out;
 }
 
-base::Result<std::vector<FontObject>> EmbeddedFont::Objects(int first) const {
+std::vector<FontObject> EmbeddedFont::Objects(int font_object, int first_further) const {
   std::set<GlyphId> glyphs;
   for (const auto& entry : used_) glyphs.insert(entry.first);
-  base::Result<std::string> program = SubsetKeepingGlyphIds(face_, glyphs);
-  if (!program.ok()) return program.status();
+  std::string program = SubsetKeepingGlyphIds(face_, glyphs);
 
-  const int type0 = first, cid_font = first + 1, descriptor = first + 2, font_file = first + 3,
-            cid_set = first + 4, to_unicode = first + 5;
+  const int type0 = font_object, cid_font = first_further, descriptor = first_further + 1,
+            font_file = first_further + 2, cid_set = first_further + 3,
+            to_unicode = first_further + 4;
   const std::string name = SubsetName();
   std::vector<FontObject> objects;
   objects.push_back({type0,
@@ -183,8 +183,8 @@ base::Result<std::vector<FontObject>> EmbeddedFont::Objects(int first) const {
                          WidthArray() + " /CIDToGIDMap /Identity >>",
                      std::nullopt});
   objects.push_back({descriptor, Descriptor(font_file, cid_set), std::nullopt});
-  const std::string length1 = " /Length1 " + std::to_string(program.value().size());
-  objects.push_back({font_file, length1, std::move(program).value()});
+  const std::string length1 = " /Length1 " + std::to_string(program.size());
+  objects.push_back({font_file, length1, std::move(program)});
   objects.push_back({cid_set, "", CidSet()});
   objects.push_back({to_unicode, "", ToUnicodeMap()});
   return objects;

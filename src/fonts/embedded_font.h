@@ -31,7 +31,7 @@ struct FontObject {
 
 class EmbeddedFont {
  public:
-  // The number of PDF objects the font writes, numbered consecutively from the first.
+  // The number of PDF objects the font writes: the font dictionary and the further ones.
   static constexpr int kObjectCount = 6;
 
   static base::Result<std::unique_ptr<EmbeddedFont>> Create(std::string_view font_file);
@@ -53,8 +53,9 @@ class EmbeddedFont {
   // gives the same file.
   std::string SubsetName() const;
 
-  // The font's objects, the Type0 font dictionary (the one a resource dictionary names) first.
-  base::Result<std::vector<FontObject>> Objects(int first_number) const;
+  // The font's objects: the Type0 font dictionary (the one a resource dictionary names) as object
+  // `font_object`, then the further ones numbered from `first_further` on (kObjectCount - 1).
+  std::vector<FontObject> Objects(int font_object, int first_further) const;
 
  private:
   explicit EmbeddedFont(TrueTypeFace face);

@@ -118,8 +118,7 @@ std::set<GlyphId> CloseOverComponents(const TrueTypeFace& face, const std::set<G
   return kept;
 }
 
-base::Result<std::string> SubsetKeepingGlyphIds(const TrueTypeFace& face,
-                                                const std::set<GlyphId>& used) {
+std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used) {
   const std::set<GlyphId> kept = CloseOverComponents(face, used);
   std::map<std::string, std::string> tables;
   for (const char* tag : kKeptTables) {

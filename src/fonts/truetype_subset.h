@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "base/status.h"
 #include "fonts/truetype_face.h"
 
 namespace fonts {
@@ -17,7 +16,6 @@ namespace fonts {
 std::set<GlyphId> CloseOverComponents(const TrueTypeFace& face, const std::set<GlyphId>& used);
 
 // The subset font file keeping the outlines of `used` (closed over components, .notdef included).
-base::Result<std::string> SubsetKeepingGlyphIds(const TrueTypeFace& face,
-                                                const std::set<GlyphId>& used);
+std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used);
 
 }  // namespace fonts

@@ -98,9 +98,19 @@ void Document::SetFontStyle(FontStyle style) {
   SetFont(std::string(d.font_choice.family), style, 0);
 }
 
+void Document::SetTextEncoding(base::TextEncoding encoding) { impl_->text_encoding = encoding; }
+
 void Document::SetFontSize(double size) { impl_->writer.SetFontSize(size); }
 double Document::FontSize() const { return impl_->writer.State().font_size; }
-double Document::TextWidth(std::string_view text) const { return impl_->writer.TextWidth(text); }
+double Document::TextWidth(std::string_view text) const {
+  Impl& d = *impl_;
+  if (d.Failed() || d.writer.State().font == nullptr) return 0;
+  // Measuring may make the face that will draw the text; nothing a caller sees changes.
+  ResolvedText resolved;
+  d.Resolve(text, resolved);
+  FaceScope scope(d.writer, resolved.face);
+  return d.writer.TextWidth(resolved.text);
+}
 
 // --- Position and colour ------------------------------------------------------------------------
 

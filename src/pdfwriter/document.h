@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/text_encoding.h"
 #include "pdfwriter/document_types.h"
 
 namespace pdf {
@@ -120,6 +121,13 @@ class Document {
   // The page writer beneath, for what the cursor does not offer (e.g. adding fonts of other kinds).
   PageWriter& Writer();
   const PageWriter& Writer() const;
+
+  // How texts given to the document are read. Windows-1252 (the default): each byte is one
+  // character of the standard fonts. UTF-8: a text whose characters all exist in Windows-1252 is
+  // drawn exactly as the same text in Windows-1252 would be; any other is drawn, measured and
+  // wrapped with the bundled face metric-compatible with the current font, embedded as a subset.
+  // A text that is not valid UTF-8 is read as Windows-1252.
+  void SetTextEncoding(base::TextEncoding encoding);
 
   // Content streams are Flate-compressed unless turned off (tests read them back as text).
   void SetCompression(bool on);

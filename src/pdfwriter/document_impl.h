@@ -23,6 +23,34 @@ struct CursorState {
   double last_cell_height = 0;
 };
 
+// A text as the cursor draws it: Windows-1252 bytes in the current (standard) font, or UTF-8 in
+// `face`. `text` may point into `storage`.
+struct ResolvedText {
+  std::string_view text;
+  Font* face = nullptr;
+  std::string storage;
+};
+
+// While alive, the page writer draws with `face` at the current size, when there is one; the font
+// before it comes back afterwards.
+class FaceScope {
+ public:
+  FaceScope(PageWriter& writer, Font* face) : writer_(writer), previous_(writer.State().font) {
+    if (face != nullptr) writer_.SetFont(face, 0);
+    swapped_ = face != nullptr;
+  }
+  ~FaceScope() {
+    if (swapped_) writer_.SetFont(previous_, 0);
+  }
+  FaceScope(const FaceScope&) = delete;
+  FaceScope& operator=(const FaceScope&) = delete;
+
+ private:
+  PageWriter& writer_;
+  Font* previous_;
+  bool swapped_ = false;
+};
+
 struct Document::Impl {
   explicit Impl(Orientation orientation);
 
@@ -35,6 +63,7 @@ struct Document::Impl {
   Point pos;
   double last_cell_height = 0;
   FontChoice font_choice;
+  base::TextEncoding text_encoding = base::TextEncoding::kWindows1252;
 
   FooterHook footer;
   std::string alias;
@@ -55,6 +84,12 @@ struct Document::Impl {
   // state noted before the footer ran, at (left, top margin).
   void NextPage(Document& doc);
 
+  // --- text_resolution.cc ---
+  // How `text` is drawn: unchanged when texts are bytes or the text is ASCII; as Windows-1252 bytes
+  // in the standard font when all its characters have one; otherwise in the bundled face matching
+  // the current family and style.
+  void Resolve(std::string_view text, ResolvedText& resolved);
+
   // --- text_layout.cc ---
   // The width of `text` in the current font, which must be set.
   double Width(std::string_view text) const;
@@ -63,6 +98,8 @@ struct Document::Impl {
                 bool end_line);
   // Flowing text whose further lines start at `line_start`.
   void WriteFlowing(Document& doc, double h, std::string_view text, double line_start);
+  // The same for a text already resolved, with its font in force.
+  void FlowResolved(Document& doc, double h, std::string_view text, double line_start);
   void WriteCentred(Document& doc, double w, double h, std::string_view text);
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pdfwriter/embedded_face_font.h"
 #include "pdfwriter/standard_font.h"
 
 namespace pdf {
@@ -13,6 +14,17 @@ Font* FontSet::Standard(std::string_view family, FontStyle style) {
   if (found != standard_.end()) return found->second;
   Font* font = Add(std::make_unique<StandardFont>(*metrics));
   standard_.emplace(metrics, font);
+  return font;
+}
+
+Font* FontSet::Bundled(fonts::BundledFace which) {
+  auto found = bundled_.find(which);
+  if (found != bundled_.end()) return found->second;
+  base::Result<std::unique_ptr<fonts::EmbeddedFont>> face =
+      fonts::EmbeddedFont::Create(fonts::BundledFaceData(which));
+  if (!face.ok()) return nullptr;
+  Font* font = Add(std::make_unique<EmbeddedFaceFont>(std::move(face).value()));
+  bundled_.emplace(which, font);
   return font;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fonts/bundled_faces.h"
 #include "pdfwriter/document_types.h"
 #include "pdfwriter/font.h"
 #include "pdfwriter/fonts.h"
@@ -18,12 +19,16 @@ class FontSet {
   // The standard font of `family` and `style` (families as FindBaseFont takes them), or nullptr for
   // an unknown family.
   Font* Standard(std::string_view family, FontStyle style);
+  // The bundled face `which` as an embedded font (EmbeddedFaceFont), or nullptr when it cannot be
+  // read (the bundled faces are tested to read).
+  Font* Bundled(fonts::BundledFace which);
   // Takes ownership of a font of another kind and returns it.
   Font* Add(std::unique_ptr<Font> font);
 
  private:
   std::vector<std::unique_ptr<Font>> fonts_;
   std::unordered_map<const BaseFont*, Font*> standard_;
+  std::unordered_map<fonts::BundledFace, Font*> bundled_;
 };
 
 }  // namespace pdf

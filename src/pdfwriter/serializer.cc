@@ -27,11 +27,9 @@ const char* ColorSpaceName(ColorSpace space) {
   return "/DeviceRGB";
 }
 
-// Object numbers: the four fixed objects, then the standard fonts, the embedded faces (a run of
-// objects each), images (each followed by its soft mask) and pages (each followed by its content
-// stream).
+// Object numbers: the four fixed objects, then fonts, images (each followed by its soft mask) and
+// pages (each followed by its content stream).
 struct Numbering {
-  std::vector<int> face;
   std::vector<int> image;
   int first_page = 0;
   int first_free = 0;  // For objects that resources add at save time.
@@ -40,10 +38,6 @@ struct Numbering {
 Numbering NumberObjects(const SerializerInput& input) {
   Numbering numbers;
   int next = kFirstFont + static_cast<int>(input.fonts.size());
-  for (size_t i = 0; i < input.faces.size(); ++i) {
-    numbers.face.push_back(next);
-    next += fonts::EmbeddedFont::kObjectCount;
-  }
   for (const ImageObject& image : input.images) {
     numbers.image.push_back(next);
     next += image.smask.empty() ? 1 : 2;
@@ -77,15 +71,11 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
                     const Numbering& numbers) {
   std::string& out = writer.Begin(kResources);
   out.append("<< /ProcSet [/PDF /Text /ImageB /ImageC]");
-  if (!input.fonts.empty() || !input.faces.empty()) {
+  if (!input.fonts.empty()) {
     out.append(" /Font <<");
     for (size_t i = 0; i < input.fonts.size(); ++i) {
       out.append(" /").append(input.fonts[i]->ResourceName()).append(" ");
       out.append(Ref(kFirstFont + static_cast<int>(i)));
-    }
-    for (size_t i = 0; i < input.faces.size(); ++i) {
-      out.append(" /").append(input.faces[i]->resource_name).append(" ");
-      out.append(Ref(numbers.face[i]));
     }
     out.append(" >>");
   }
@@ -113,30 +103,6 @@ void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
   for (size_t i = 0; i < input.fonts.size(); ++i) {
     input.fonts[i]->WriteObjects(writer, kFirstFont + static_cast<int>(i));
   }
-}
-
-// Each face's objects: its subset font program, widths, CIDSet and ToUnicode map.
-base::Status WriteFaces(ObjectWriter& writer, const SerializerInput& input,
-                        const Numbering& numbers) {
-  FlateCompressor compressor;
-  for (size_t i = 0; i < input.faces.size(); ++i) {
-    base::Result<std::vector<fonts::FontObject>> objects =
-        input.faces[i]->font->Objects(numbers.face[i]);
-    if (!objects.ok()) return objects.status();
-    for (const fonts::FontObject& object : objects.value()) {
-      if (!object.stream) {
-        writer.Begin(object.number).append(object.dictionary);
-        writer.End();
-        continue;
-      }
-      std::string_view data = *object.stream;
-      if (input.compress && !compressor.Compress(data, data)) {
-        return base::Status::Error("compressing a font failed");
-      }
-      writer.Stream(object.number, data, input.compress, object.dictionary);
-    }
-  }
-  return base::Status::Ok();
 }
 
 void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
@@ -200,7 +166,6 @@ base::Result<std::string> SerializePdf(const SerializerInput& input) {
   WriteResources(writer, input, numbers);
   WriteInfo(writer, input);
   WriteFonts(writer, input);
-  if (base::Status faces = WriteFaces(writer, input, numbers); !faces.ok()) return faces;
   WriteImages(writer, input, numbers);
   if (!WritePages(writer, input, numbers)) {
     return base::Status::Error("compressing a page failed");

@@ -51,7 +51,15 @@ void Document::Impl::WriteFlowing(Document& doc, double h, std::string_view raw,
   std::string storage;
   const std::string_view text = DropCarriageReturns(raw, storage);
   if (Failed() || text.empty() || !writer.RequireFont()) return;
+  ResolvedText resolved;
+  Resolve(text, resolved);
+  FaceScope scope(writer, resolved.face);
+  FlowResolved(doc, h, resolved.text, line_start);
+}
 
+void Document::Impl::FlowResolved(Document& doc, double h, std::string_view text,
+                                  double line_start) {
+  if (Failed() || text.empty()) return;
   const GraphicsState& state = writer.State();
   const FlowFrame frame{pos.x, line_start, writer.PageSize().width - right_margin, cell_margin,
                         state.font_size};
@@ -89,15 +97,19 @@ void Document::Impl::WriteCentred(Document& doc, double w, double h, std::string
   const std::string_view text = DropCarriageReturns(raw, storage);
   if (Failed() || text.empty() || !writer.RequireFont()) return;
   if (w == 0) w = writer.PageSize().width - left_margin - right_margin;
+  // Resolved once: every line is drawn and measured in the font the whole text needs.
+  ResolvedText resolved;
+  Resolve(text, resolved);
+  FaceScope scope(writer, resolved.face);
 
   const GraphicsState& state = writer.State();
   for (std::string_view line :
-       SplitCentredLines(text, w, *state.font, state.font_size, cell_margin)) {
+       SplitCentredLines(resolved.text, w, *state.font, state.font_size, cell_margin)) {
     // The line starts at its centring position, or where x already is when that lies further
     // right; a line that wraps goes on at the centring position.
     const double line_start = left_margin + (w - Width(line)) / 2;
     if (pos.x < line_start) pos.x = line_start;
-    WriteFlowing(doc, h, line, line_start);
+    FlowResolved(doc, h, line, line_start);
   }
 }
 
@@ -125,7 +137,10 @@ void Document::WriteSubscript(double h, std::string_view text, double size, doub
 void Document::Cell(double w, double h, std::string_view text, Align align) {
   Impl& d = *impl_;
   if (d.Failed() || (!text.empty() && !d.writer.RequireFont())) return;
-  d.DrawCell(*this, w, h, text, align, false);
+  ResolvedText resolved;
+  if (!text.empty()) d.Resolve(text, resolved);
+  FaceScope scope(d.writer, resolved.face);
+  d.DrawCell(*this, w, h, resolved.text, align, false);
 }
 
 }  // namespace pdf

@@ -36,10 +36,8 @@ TEST(EmbeddedFontTest, ObjectsDescribeTheSubset) {
   auto font = SerifFont();
   std::string codes;
   font->Encode("\xD0\x98\xD0\x99 \xE4\xB8\xAD", codes);  // I, short I (next glyph), space, CJK.
-  base::Result<std::vector<FontObject>> objects = font->Objects(10);
-  ASSERT_TRUE(objects.ok()) << objects.error();
-  ASSERT_EQ(objects.value().size(), static_cast<size_t>(EmbeddedFont::kObjectCount));
-  const std::vector<FontObject>& o = objects.value();
+  const std::vector<FontObject> o = font->Objects(10, 11);
+  ASSERT_EQ(o.size(), static_cast<size_t>(EmbeddedFont::kObjectCount));
   EXPECT_EQ(o[0].number, 10);
   EXPECT_TRUE(std::regex_search(o[0].dictionary,
                                 std::regex("/Subtype /Type0 /BaseFont /[A-Z]{6}\\+LiberationSerif "

@@ -26,11 +26,10 @@ class SubsetTest : public ::testing::Test {
 TEST_F(SubsetTest, KeepsGlyphIdsWidthsAndUsedOutlinesOnly) {
   const GlyphId zhe = face_->GlyphFor(U'\u0416');
   const GlyphId a = face_->GlyphFor(U'a');
-  base::Result<std::string> subset = SubsetKeepingGlyphIds(*face_, {zhe, a});
-  ASSERT_TRUE(subset.ok());
-  EXPECT_LT(subset.value().size(), face_->Data().size() / 4);
+  const std::string subset = SubsetKeepingGlyphIds(*face_, {zhe, a});
+  EXPECT_LT(subset.size(), face_->Data().size() / 4);
 
-  base::Result<TrueTypeFace> reread = TrueTypeFace::Parse(subset.value());
+  base::Result<TrueTypeFace> reread = TrueTypeFace::Parse(subset);
   // No cmap in the subset: a PDF reaches glyphs by number.
   ASSERT_FALSE(reread.ok());
   EXPECT_NE(reread.error().find("cmap"), std::string::npos);
@@ -38,9 +37,7 @@ TEST_F(SubsetTest, KeepsGlyphIdsWidthsAndUsedOutlinesOnly) {
 
 TEST_F(SubsetTest, TablesAndChecksumsAreSound) {
   const GlyphId zhe = face_->GlyphFor(U'\u0416');
-  base::Result<std::string> subset = SubsetKeepingGlyphIds(*face_, {zhe});
-  ASSERT_TRUE(subset.ok());
-  const std::string& font = subset.value();
+  const std::string font = SubsetKeepingGlyphIds(*face_, {zhe});
   // The whole file sums to the magic number once checkSumAdjustment is in place.
   EXPECT_EQ(Sum(font), 0xB1B0AFBAu);
   const uint16_t tables = ReadU16(font, 4);

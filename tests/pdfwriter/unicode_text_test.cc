@@ -125,8 +125,9 @@ TEST_F(UnicodeTextTest, LetterNoFaceHasShowsAsAReplacement) {
   EXPECT_EQ(ExtractText(path), "\xEF\xBF\xBD Wang \xEF\xBF\xBD \xC5\x81ukasz\nplain\n\n\f");
   const auto fonts = ListFonts(path);
   ASSERT_EQ(fonts.size(), 2u);
-  EXPECT_NE(fonts[0].find("Times-Roman "), std::string::npos) << fonts[0];
-  EXPECT_NE(fonts[1].find("+LiberationSerif "), std::string::npos) << fonts[1];
+  const std::string both = fonts[0] + fonts[1];
+  EXPECT_NE(both.find("Times-Roman "), std::string::npos) << both;
+  EXPECT_NE(both.find("+LiberationSerif "), std::string::npos) << both;
   EXPECT_EQ(testing_support::ReaderComplaints(path), "");
 }
 
