@@ -200,7 +200,7 @@ expect_same_pdf "$root/out/same.pdf" "$root/out/native.pdf"
 end_case
 
 # A UTF-8 data file (with a byte-order mark) whose names need the embedded faces.
-settings "Line1=SpÃ³Åka Żółć" "Logo=/reporting/logo.gif"
+settings "Line1=Spółka Żółć" "Logo=/reporting/logo.gif"
 run_case utf8_names utf8.csv r5 -ifr
 expect_status 0
 expect_notices "Keltro_frontend no_target pdf_done"
