@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, when they are missing (run as root).
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libpng-dev libjpeg-dev libgif-dev libgtest-dev
-          qpdf poppler-utils ghostscript mupdf-tools "$@")
+          qpdf poppler-utils ghostscript mupdf-tools
+          # Apache PDFBox Preflight, which validates the archival (PDF/A-1b) reports.
+          default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java "$@")
 # Once the instrument's build has added arm64 packages, a name such as zlib1g-dev is installed for
 # two architectures and `dpkg -s` calls it ambiguous; then the native one is asked for.
 installed() {

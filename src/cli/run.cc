@@ -117,6 +117,10 @@ int Run::Execute() {
     return Fail();
   }
   reporting::Settings settings = ReadSettings();
+  if (reporting::HasUnknownArchive(settings)) {
+    log_.Line("Unknown Archive setting \"" + settings.archive + "\" (known: " +
+              reporting::kArchivePdfA1b + "): making an ordinary PDF");
+  }
 
   std::string outputpath = DeriveOutputPath(args_[2], ispc_, system_.Root());
   if (ispc_) out_ << outputpath << '\n';

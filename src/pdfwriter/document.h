@@ -134,6 +134,11 @@ class Document {
   // Fixes the creation and modification dates written to the document information, as seconds since
   // 1970 UTC; by default the clock is read at save time.
   void SetCreationTime(long long seconds_since_epoch);
+  // Makes the document an archival (PDF/A-1b) file whose title is `title` (UTF-8): metadata in XMP
+  // beside the document information, an sRGB output intent, a file identifier, and pictures without
+  // transparency or CMYK. Call it before the first image is placed.
+  void SetArchival(std::string title);
+  bool Archival() const;
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 

@@ -89,6 +89,7 @@ struct Document::Impl {
   // in the standard font when all its characters have one; otherwise in the bundled face matching
   // the current family and style.
   void Resolve(std::string_view text, ResolvedText& resolved);
+  void ResolveArchival(std::string_view text, ResolvedText& resolved);
 
   // --- text_layout.cc ---
   // The width of `text` in the current font, which must be set.

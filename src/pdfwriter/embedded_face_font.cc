@@ -42,6 +42,16 @@ void EmbeddedFaceFont::AppendShowOperand(std::string_view text, std::string& out
   out.push_back('>');
 }
 
+std::string EmbeddedFaceFont::HexCodes(std::string_view text) const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (size_t at = 0; at < text.size();) {
+    const fonts::GlyphId glyph = font_->GlyphFor(base::NextCodePoint(text, at));
+    for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kHex[(glyph >> shift) & 15]);
+  }
+  return hex;
+}
+
 void EmbeddedFaceFont::WriteObjects(ObjectWriter& writer, int font_object) const {
   const int first_further = writer.Allocate();
   for (int i = 2; i < fonts::EmbeddedFont::kObjectCount; ++i) writer.Allocate();

@@ -26,6 +26,10 @@ class EmbeddedFaceFont final : public Font {
   void AppendShowOperand(std::string_view text, std::string& out) override;
   void WriteObjects(ObjectWriter& writer, int font_object) const override;
 
+  // The glyph codes of `text` in hexadecimal, as AppendShowOperand writes them between its
+  // delimiters, without noting the glyphs as used (to find text already shown).
+  std::string HexCodes(std::string_view text) const;
+
  private:
   std::unique_ptr<fonts::EmbeddedFont> font_;
   std::string resource_name_;  // The face's PostScript name.

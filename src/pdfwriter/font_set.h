@@ -24,6 +24,8 @@ class FontSet {
   Font* Bundled(fonts::BundledFace which);
   // Takes ownership of a font of another kind and returns it.
   Font* Add(std::unique_ptr<Font> font);
+  // Every font made so far, in order of making.
+  const std::vector<std::unique_ptr<Font>>& All() const { return fonts_; }
 
  private:
   std::vector<std::unique_ptr<Font>> fonts_;

@@ -6,6 +6,7 @@
 
 #include "base/file_io.h"
 #include "pdfwriter/image_decoder.h"
+#include "pdfwriter/opaque_picture.h"
 #include "pdfwriter/png_passthrough.h"
 #include "pdfwriter/page_writer.h"
 
@@ -36,16 +37,21 @@ base::Result<std::string> PictureType(const std::string& path, std::string_view 
   return base::Status::Error("unsupported image type: " + lower);
 }
 
-base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type) {
+// `opaque`: the picture loses its transparency and any CMYK, as archival documents need.
+base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type, bool opaque) {
   base::Result<std::string> decoder = PictureType(path, type);
   if (!decoder.ok()) return decoder.status();
   base::Result<std::string> bytes = base::ReadFileBytes(path);
   if (!bytes.ok()) return bytes.status();
+  // A PNG passed through has no alpha or tRNS, so it is already opaque: fit for archival output.
   if (decoder.value() == "png") {
     if (std::optional<ImageObject> passed = PassPngThrough(bytes.value())) return std::move(*passed);
   }
   base::Result<Picture> picture = DecodePicture(bytes.value(), decoder.value());
   if (!picture.ok()) return picture.status();
+  if (opaque) {
+    if (base::Status made = MakeOpaqueRgbOrGray(picture.value()); !made.ok()) return made;
+  }
   return MakeImageObject(std::move(picture).value());
 }
 
@@ -54,7 +60,7 @@ base::Result<ImageObject> LoadImage(const std::string& path, std::string_view ty
 base::Result<size_t> PageWriter::CachedImage(const std::string& path, std::string_view type) {
   auto found = image_by_path_.find(path);
   if (found != image_by_path_.end()) return found->second;
-  base::Result<ImageObject> image = LoadImage(path, type);
+  base::Result<ImageObject> image = LoadImage(path, type, archival_title_.has_value());
   if (!image.ok()) return image.status();
   images_.push_back(std::move(image).value());
   image_by_path_.emplace(path, images_.size() - 1);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pdfwriter/md5.h"
+
 namespace pdf {
 
 ObjectWriter::ObjectWriter(std::string& out, int first_free) : out_(out), next_free_(first_free) {
@@ -26,7 +28,8 @@ void ObjectWriter::Stream(int number, std::string_view data, bool flate, std::st
   End();
 }
 
-void ObjectWriter::Finish(int root, int info) {
+void ObjectWriter::Finish(int root, int info, bool identify) {
+  const std::string id = identify ? Md5Hex(out_) : std::string();
   const size_t xref = out_.size();
   const size_t count = std::max(offsets_.size(), static_cast<size_t>(next_free_));
   offsets_.resize(count);
@@ -38,7 +41,9 @@ void ObjectWriter::Finish(int root, int info) {
   }
   out_.append("trailer\n<< /Size ").append(std::to_string(count));
   out_.append(" /Root ").append(Ref(root)).append(" /Info ");
-  out_.append(Ref(info)).append(" >>\nstartxref\n");
+  out_.append(Ref(info));
+  if (identify) out_.append(" /ID [<").append(id).append("> <").append(id).append(">]");
+  out_.append(" >>\nstartxref\n");
   out_.append(std::to_string(xref)).append("\n%%EOF\n");
 }
 

@@ -25,7 +25,9 @@ class ObjectWriter {
   // further dictionary entries, each with a leading space.
   void Stream(int number, std::string_view data, bool flate, std::string_view extra);
   // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
-  void Finish(int root, int info);
+  // `identify`: the trailer gets a file identifier, the MD5 digest of everything written before
+  // it, so that the same document always gets the same identifier.
+  void Finish(int root, int info, bool identify = false);
 
  private:
   std::string& out_;

@@ -1,20 +1,21 @@
 // Pages compressed as they close, and their content streams at save time with the page count put
 // in place of the alias.
+#include <algorithm>
 #include <utility>
 
+#include "pdfwriter/embedded_face_font.h"
+#include "pdfwriter/hex_string_replace.h"
 #include "pdfwriter/page_writer.h"
 
 namespace pdf {
 namespace {
 
-// Where the kept tail of a page begins: the start of the line holding the first occurrence of the
-// alias's escaped text, or npos when there is none. Every operator ends its own line, so the tail
-// is whole operators and the alias is replaced in it exactly as in the whole page.
-size_t TailStart(std::string_view content, std::string_view alias) {
-  if (alias.empty()) return std::string_view::npos;
-  std::string escaped;
-  AppendEscaped(escaped, alias);
-  const size_t hit = content.find(escaped);
+// Where the kept tail of a page begins: the start of the line holding the first occurrence of any
+// form of the alias, or npos when there is none. Every operator ends its own line, so the tail is
+// whole operators and the alias is replaced in it exactly as in the whole page.
+size_t TailStart(std::string_view content, const std::vector<std::string>& forms) {
+  size_t hit = std::string_view::npos;
+  for (const std::string& form : forms) hit = std::min(hit, content.find(form));
   if (hit == std::string_view::npos) return hit;
   const size_t line_feed = content.rfind('\n', hit);
   return line_feed == std::string_view::npos ? 0 : line_feed + 1;
@@ -22,10 +23,68 @@ size_t TailStart(std::string_view content, std::string_view alias) {
 
 }  // namespace
 
+std::vector<const EmbeddedFaceFont*> PageWriter::Faces() const {
+  std::vector<const EmbeddedFaceFont*> faces;
+  for (const auto& font : fonts_.All()) {
+    if (const auto* face = dynamic_cast<const EmbeddedFaceFont*>(font.get())) faces.push_back(face);
+  }
+  return faces;
+}
+
+// Text in a standard font shows the alias escaped in a literal string; text in an embedded face
+// shows its glyph codes in a hexadecimal string (a chance match elsewhere only lengthens the tail).
+std::vector<std::string> PageWriter::AliasForms(std::string_view alias) const {
+  std::vector<std::string> forms;
+  if (alias.empty()) return forms;
+  AppendEscaped(forms.emplace_back(), alias);
+  for (const EmbeddedFaceFont* face : Faces()) forms.push_back(face->HexCodes(alias));
+  return forms;
+}
+
+std::string PageWriter::ReplaceAlias(std::string_view text, std::string_view alias) const {
+  if (alias.empty()) return std::string(text);
+  const std::string page_count = std::to_string(pages_.size());
+  std::string result;
+  ReplaceInStrings(text, alias, page_count, result);
+  std::string replaced;
+  for (const EmbeddedFaceFont* face : Faces()) {
+    replaced.clear();
+    ReplaceInHexStrings(result, face->HexCodes(alias), face->HexCodes(page_count), replaced);
+    result.swap(replaced);
+  }
+  return result;
+}
+
+std::string PageWriter::TextAliasMayBeIn(size_t index, std::string_view alias) const {
+  const Page& page = pages_[index];
+  if (!page.is_closed) return page.content;
+  const bool split_as_saved = alias == alias_ && index >= first_closed_under_alias_;
+  if (!split_as_saved) return PageContent(static_cast<int>(index) + 1);
+  return page.complete ? std::string() : page.closed.tail;
+}
+
+void PageWriter::AddAliasDigitsToFaces(std::string_view alias) {
+  if (alias.empty() || Failed()) return;
+  const std::string page_count = std::to_string(pages_.size());
+  std::string scratch;
+  for (const auto& font : fonts_.All()) {
+    auto* face = dynamic_cast<EmbeddedFaceFont*>(font.get());
+    if (face == nullptr) continue;
+    const std::string marker = face->HexCodes(alias);
+    int shown = 0;
+    for (size_t i = 0; i < pages_.size() && shown == 0; ++i) {
+      scratch.clear();
+      shown = ReplaceInHexStrings(TextAliasMayBeIn(i, alias), marker, marker, scratch);
+    }
+    // The digits join the subset only when they are drawn.
+    if (shown > 0) face->AppendShowOperand(page_count, scratch);
+  }
+}
+
 void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
   const std::string_view content = page.content;
-  const size_t tail_start = TailStart(content, alias_);
+  const size_t tail_start = TailStart(content, AliasForms(alias_));
   std::string_view compressed;
   SplitStream& closed = page.closed;
   if (tail_start == std::string_view::npos) {
@@ -65,14 +124,8 @@ std::string PageWriter::PageContent(int page) const {
 
 bool PageWriter::PageStream(size_t index, const OutputOptions& options, std::string& out) const {
   const Page& page = pages_[index];
-  const std::string page_count = std::to_string(pages_.size());
   const std::string_view alias = options.page_count_alias;
-  auto replaced = [&](std::string_view text) {
-    std::string result;
-    if (alias.empty()) return std::string(text);
-    ReplaceInStrings(text, alias, page_count, result);
-    return result;
-  };
+  auto replaced = [&](std::string_view text) { return ReplaceAlias(text, alias); };
   const bool split_as_saved =
       page.is_closed && alias == alias_ && index >= first_closed_under_alias_;
   if (options.compress && split_as_saved && page.complete) {

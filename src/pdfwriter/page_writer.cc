@@ -114,7 +114,11 @@ base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) co
   };
   return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
                                       used_fonts_, images_, options.compress,
-                                      options.creation_time});
+                                      options.creation_time, archival_title_});
+}
+
+void PageWriter::SetArchival(std::string title) {
+  archival_title_ = std::move(title);
 }
 
 }  // namespace pdf

@@ -23,6 +23,8 @@
 
 namespace pdf {
 
+class EmbeddedFaceFont;
+
 // What a finished document is written with.
 struct OutputOptions {
   std::string_view page_count_alias;  // Replaced in page text by the page count; empty: none.
@@ -100,6 +102,18 @@ class PageWriter {
   const base::Status& Error() const { return error_; }
   void Fail(std::string message);
 
+  // --- Archival output ---------------------------------------------------------------------------
+  // Makes the document a PDF/A-1b file titled `title`: pictures without transparency or CMYK,
+  // metadata, output intent and file identifier (the cursor draws every text with a bundled face).
+  // Before the first image.
+  void SetArchival(std::string title);
+  const std::optional<std::string>& ArchivalTitle() const { return archival_title_; }
+
+  // --- Page count --------------------------------------------------------------------------------
+  // Notes the page count's digits as used in every embedded face that shows `alias`, so that its
+  // subset holds the glyphs the alias becomes at save time. Once the pages are complete.
+  void AddAliasDigitsToFaces(std::string_view alias);
+
   // --- Output ------------------------------------------------------------------------------------
   base::Result<std::string> Serialize(const OutputOptions& options) const;
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
@@ -119,6 +133,15 @@ class PageWriter {
   base::Result<size_t> CachedImage(const std::string& path, std::string_view type);
   // Compresses the open page, so that what is held grows with the compressed output.
   void ClosePage(Page& page);
+  // The embedded faces made so far.
+  std::vector<const EmbeddedFaceFont*> Faces() const;
+  // The forms `alias` takes in page text: escaped in literal strings, glyph codes of each face.
+  std::vector<std::string> AliasForms(std::string_view alias) const;
+  // The text of page `index` (0-based) in which `alias` can still be found: the open page, the tail
+  // of a closed page, or the whole of a page closed under another alias.
+  std::string TextAliasMayBeIn(size_t index, std::string_view alias) const;
+  // `text` with the page count in place of `alias` in every form.
+  std::string ReplaceAlias(std::string_view text, std::string_view alias) const;
   // The final content stream of page `index` (0-based), compressed when `options` say so.
   bool PageStream(size_t index, const OutputOptions& options, std::string& out) const;
   // The open page to draw on, or nullptr (latching an error) before the first page.
@@ -148,6 +171,7 @@ class PageWriter {
   std::vector<ImageObject> images_;
   std::unordered_map<std::string, size_t> image_by_path_;
   base::Status error_;
+  std::optional<std::string> archival_title_;
 };
 
 }  // namespace pdf

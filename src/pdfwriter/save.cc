@@ -16,6 +16,7 @@ base::Result<std::string> Document::Finish() {
     if (!d.writer.HasPage()) AddPage();
     d.writer.EndClip();  // The footer is never clipped.
     d.RunFooter(*this);
+    d.writer.AddAliasDigitsToFaces(d.alias);
     d.finished = true;
     if (d.Failed()) return d.writer.Error();
   }

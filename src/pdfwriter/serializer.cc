@@ -1,12 +1,13 @@
 #include "pdfwriter/serializer.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "pdfwriter/content_stream.h"
+#include "pdfwriter/document_metadata.h"
 #include "pdfwriter/flate.h"
 #include "pdfwriter/number_format.h"
 #include "pdfwriter/object_writer.h"
+#include "pdfwriter/srgb_profile.h"
 #include "version.h"
 
 namespace pdf {
@@ -33,6 +34,8 @@ struct Numbering {
   std::vector<int> image;
   int first_page = 0;
   int first_free = 0;  // For objects that resources add at save time.
+  int metadata = 0;       // Archival only (else 0): the XMP stream and the output intent.
+  int output_intent = 0;
 };
 
 Numbering NumberObjects(const SerializerInput& input) {
@@ -44,12 +47,22 @@ Numbering NumberObjects(const SerializerInput& input) {
   }
   numbers.first_page = next;
   numbers.first_free = next + 2 * static_cast<int>(input.page_count);
+  if (input.archival_title) {
+    numbers.metadata = numbers.first_free++;
+    numbers.output_intent = numbers.first_free++;
+  }
   return numbers;
 }
 
 void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
                     const Numbering& numbers) {
-  writer.Begin(kCatalog).append("<< /Type /Catalog /Pages ").append(Ref(kPageTree)).append(" >>");
+  std::string& catalogue = writer.Begin(kCatalog);
+  catalogue.append("<< /Type /Catalog /Pages ").append(Ref(kPageTree));
+  if (numbers.metadata != 0) {
+    catalogue.append(" /Metadata ").append(Ref(numbers.metadata));
+    catalogue.append(" /OutputIntents [").append(Ref(numbers.output_intent)).append("]");
+  }
+  catalogue.append(" >>");
   writer.End();
 
   std::string& out = writer.Begin(kPageTree);
@@ -90,13 +103,34 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
   writer.End();
 }
 
+DocumentMetadata Metadata(const SerializerInput& input) {
+  return DocumentMetadata{input.archival_title.value_or(""), build_info::kProducer,
+                          input.creation_time};
+}
+
 void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
-  const std::string date = PdfDate(input.creation_time);
-  std::string& out = writer.Begin(kInfo);
-  out.append("<< /Producer (").append(build_info::kProducer);
-  out.append(") /CreationDate (").append(date);
-  out.append(") /ModDate (").append(date).append(") >>");
+  writer.Begin(kInfo).append(InfoDictionary(Metadata(input)));
   writer.End();
+}
+
+// The XMP packet (never compressed, so that archive tools can find it), the output intent and the
+// sRGB profile it names.
+bool WriteArchivalObjects(ObjectWriter& writer, const SerializerInput& input,
+                          const Numbering& numbers) {
+  writer.Stream(numbers.metadata, XmpPacket(Metadata(input)), false,
+                " /Type /Metadata /Subtype /XML");
+  const int profile_object = writer.Allocate();
+  std::string& intent = writer.Begin(numbers.output_intent);
+  intent.append("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (");
+  intent.append(kSrgbConditionIdentifier).append(") /Info (");
+  intent.append(kSrgbConditionIdentifier).append(") /DestOutputProfile ");
+  intent.append(Ref(profile_object)).append(" >>");
+  writer.End();
+  FlateCompressor compressor;
+  std::string_view profile;
+  if (!compressor.Compress(kSrgbIccProfile, profile)) return false;
+  writer.Stream(profile_object, profile, true, " /N 3");
+  return true;
 }
 
 void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
@@ -144,16 +178,6 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
 
 }  // namespace
 
-std::string PdfDate(long long seconds_since_epoch) {
-  const std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[80];  // Room for any year the compiler can imagine.
-  std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return text;
-}
-
 base::Result<std::string> SerializePdf(const SerializerInput& input) {
   std::string out;
   size_t estimate = 4096 + input.held_bytes + 64 * input.page_count;
@@ -170,7 +194,10 @@ base::Result<std::string> SerializePdf(const SerializerInput& input) {
   if (!WritePages(writer, input, numbers)) {
     return base::Status::Error("compressing a page failed");
   }
-  writer.Finish(kCatalog, kInfo);
+  if (numbers.metadata != 0 && !WriteArchivalObjects(writer, input, numbers)) {
+    return base::Status::Error("compressing the colour profile failed");
+  }
+  writer.Finish(kCatalog, kInfo, numbers.metadata != 0);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,11 @@ struct SerializerInput {
   const std::vector<ImageObject>& images;
   bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC.
+  // Set: a PDF/A-1b file with this title (metadata, output intent, file identifier).
+  const std::optional<std::string>& archival_title;
 };
 
 // The whole PDF file. Fails only when compression fails.
 base::Result<std::string> SerializePdf(const SerializerInput& input);
-
-// "D:YYYYMMDDHHmmSSZ" for a moment in UTC.
-std::string PdfDate(long long seconds_since_epoch);
 
 }  // namespace pdf

@@ -7,6 +7,10 @@ namespace pdf {
 void Document::Impl::Resolve(std::string_view text, ResolvedText& resolved) {
   resolved.text = text;
   resolved.face = nullptr;
+  if (writer.ArchivalTitle()) {
+    ResolveArchival(text, resolved);
+    return;
+  }
   if (text_encoding == base::TextEncoding::kWindows1252 || base::IsAscii(text)) return;
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
@@ -25,6 +29,19 @@ void Document::Impl::Resolve(std::string_view text, ResolvedText& resolved) {
     resolved.storage.push_back(byte < 0 ? '?' : static_cast<char>(byte));
   }
   resolved.text = resolved.storage;
+}
+
+// Archival documents embed every font: all text is drawn with the bundled face that stands in for
+// the current font, as UTF-8 (texts that are bytes, or no UTF-8, are Windows-1252 characters).
+void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolved) {
+  const FontStyle style = font_choice.style;
+  const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
+  resolved.face = writer.Fonts().Bundled(fonts::BundledFaceFor(font_choice.family, bold));
+  if (resolved.face == nullptr) return;  // The bundled faces are tested to load.
+  if (text_encoding == base::TextEncoding::kWindows1252 || !base::IsValidUtf8(text)) {
+    resolved.storage = base::Windows1252ToUtf8(text);
+    resolved.text = resolved.storage;
+  }
 }
 
 }  // namespace pdf

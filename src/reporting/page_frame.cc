@@ -79,6 +79,8 @@ void moveDown(pdf::Document& doc, double scale) {
 }
 
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head) {
+  // Before the first font and the logo: both are chosen differently in an archival document.
+  if (WantsPdfA1b(settings)) doc.SetArchival(head.title);
   doc.SetFont("Times", pdf::FontStyle::kBold, fS2);
   doc.Write(fS2, settings.l1);
   moveDown(doc, kLetterheadStep);

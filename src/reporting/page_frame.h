@@ -50,7 +50,8 @@ void KeepPageNumbersIfSeveralPages(pdf::Document& doc);
 void moveDown(pdf::Document& doc, double scale);
 
 // Draws the letterhead on the open page and returns (sX, sY): the left margin and the rule line's y.
-// Leaves the font at Times regular 11 and the position at the rule line's right end.
+// Leaves the font at Times regular 11 and the position at the rule line's right end. Settings asking
+// for PDF/A-1b make the document archival, titled with the report's title.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 
 // "Generated 2026-12-16 14:07" for the moment `now` in the local time of `zone`.

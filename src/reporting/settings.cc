@@ -1,5 +1,6 @@
 #include "reporting/settings.h"
 
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -65,7 +66,19 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
   if (key.find("Line2") != std::string_view::npos) return &settings.l2;
   if (key.find("Line3") != std::string_view::npos) return &settings.l3;
   if (key.find("Logo") != std::string_view::npos) return &settings.logo;
+  if (key.find("Archive") != std::string_view::npos) return &settings.archive;
   return nullptr;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -81,6 +94,14 @@ SettingsLines SettingsFileLines(std::string_view content, const std::string& pat
   }
   collector.Finish();
   return {std::move(collector.lines()), base::Status::Ok()};
+}
+
+bool WantsPdfA1b(const Settings& settings) {
+  return SameIgnoringAsciiCase(settings.archive, kArchivePdfA1b);
+}
+
+bool HasUnknownArchive(const Settings& settings) {
+  return !settings.archive.empty() && !WantsPdfA1b(settings);
 }
 
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc) {

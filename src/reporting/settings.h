@@ -9,14 +9,24 @@
 
 namespace reporting {
 
-// The letterhead lines, the logo path and where the settings were looked for (no report reads it).
+// The letterhead lines, the logo path, where the settings were looked for (no report reads it) and
+// the archival format asked for (empty: an ordinary PDF).
 struct Settings {
   std::string l1;
   std::string l2;
   std::string l3;
   std::string logo;
   std::string location;
+  std::string archive;
 };
+
+// The one archival format the reports can be made in, as the "Archive" line names it.
+inline constexpr const char* kArchivePdfA1b = "PDF/A-1b";
+
+// True when the settings ask for PDF/A-1b (the value matched without regard to case).
+bool WantsPdfA1b(const Settings& settings);
+// True when an "Archive" line names something other than PDF/A-1b; the report is then ordinary.
+bool HasUnknownArchive(const Settings& settings);
 
 // The lines read and the error that stopped the reading (lines read before it are kept).
 struct SettingsLines {
@@ -36,7 +46,7 @@ std::vector<std::string> SettingsBlockLines(std::string_view block);
 SettingsLines SettingsFileLines(std::string_view content, const std::string& path);
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
-// "Line3", "Logo", first match wins), the value is the text between the first and second "=", the last
+// "Line3", "Logo", "Archive", first match wins), the value is the text between the first and second "=", the last
 // line of a key wins, and `location` becomes `loc` once any line is seen.
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc);
 

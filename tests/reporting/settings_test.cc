@@ -10,12 +10,12 @@ using Lines = std::vector<std::string>;
 
 bool SameSettings(const Settings& a, const Settings& b) {
   return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
-         a.location == b.location;
+         a.location == b.location && a.archive == b.archive;
 }
 
 std::string Show(const Settings& s) {
   return "{l1=\"" + s.l1 + "\" l2=\"" + s.l2 + "\" l3=\"" + s.l3 + "\" logo=\"" + s.logo +
-         "\" location=\"" + s.location + "\"}";
+         "\" location=\"" + s.location + "\" archive=\"" + s.archive + "\"}";
 }
 
 TEST(ParseSettingsTest, KeysAndValues) {
@@ -27,24 +27,44 @@ TEST(ParseSettingsTest, KeysAndValues) {
   const std::vector<Case> cases = {
       {"all four keys",
        {"Line1=Acme Ltd", "Line2=1 Main Street", "Line3=Springfield", "Logo=C:\\pics\\logo.png"},
-       {"Acme Ltd", "1 Main Street", "Springfield", "C:\\pics\\logo.png", "loc"}},
-      {"blanks belong to the value", {"Line1 = Acme "}, {" Acme ", "", "", "", "loc"}},
+       {"Acme Ltd", "1 Main Street", "Springfield", "C:\\pics\\logo.png", "loc", ""}},
+      {"blanks belong to the value", {"Line1 = Acme "}, {" Acme ", "", "", "", "loc", ""}},
       {"key text in the value does not count",
        {"Logo=C:\\Line1\\logo.png"},
-       {"", "", "", "C:\\Line1\\logo.png", "loc"}},
-      {"key contained in a longer key", {"Line10=x", " Line2 =y"}, {"x", "y", "", "", "loc"}},
-      {"first key text wins", {"Line3Line1=z"}, {"z", "", "", "", "loc"}},
-      {"value ends at the second =", {"Logo=a=b.png"}, {"", "", "", "a", "loc"}},
-      {"case matters", {"LINE1=x", "logo=y"}, {"", "", "", "", "loc"}},
-      {"last line wins", {"Line2=a", "Line2=b"}, {"", "b", "", "", "loc"}},
-      {"empty value empties the field", {"Line2=a", "Line2="}, {"", "", "", "", "loc"}},
-      {"line without = sets no field", {"Line1=a", "Line1", ""}, {"a", "", "", "", "loc"}},
-      {"LF inside an inline line", {"Line1=A\nLine2=B"}, {"A\nLine2", "", "", "", "loc"}},
+       {"", "", "", "C:\\Line1\\logo.png", "loc", ""}},
+      {"key contained in a longer key", {"Line10=x", " Line2 =y"}, {"x", "y", "", "", "loc", ""}},
+      {"first key text wins", {"Line3Line1=z"}, {"z", "", "", "", "loc", ""}},
+      {"value ends at the second =", {"Logo=a=b.png"}, {"", "", "", "a", "loc", ""}},
+      {"case matters", {"LINE1=x", "logo=y"}, {"", "", "", "", "loc", ""}},
+      {"last line wins", {"Line2=a", "Line2=b"}, {"", "b", "", "", "loc", ""}},
+      {"empty value empties the field", {"Line2=a", "Line2="}, {"", "", "", "", "loc", ""}},
+      {"line without = sets no field", {"Line1=a", "Line1", ""}, {"a", "", "", "", "loc", ""}},
+      {"LF inside an inline line", {"Line1=A\nLine2=B"}, {"A\nLine2", "", "", "", "loc", ""}},
+      {"archive key", {"Archive=PDF/A-1b"}, {"", "", "", "", "loc", "PDF/A-1b"}},
+      {"archive matched before the =",
+       {"Line1=Archive=x", "My Archive=PDF/A-1b=y"},
+       {"Archive", "", "", "", "loc", "PDF/A-1b"}},
       {"no lines leave everything empty", {}, {}},
   };
   for (const Case& c : cases) {
     Settings got = ParseSettings(c.lines, "loc");
     EXPECT_TRUE(SameSettings(got, c.expected)) << c.name << ": " << Show(got);
+  }
+}
+
+TEST(ParseSettingsTest, ArchiveValues) {
+  struct Case {
+    const char* value;
+    bool pdfa1b;
+    bool unknown;
+  };
+  const Case cases[] = {{"PDF/A-1b", true, false}, {"pdf/a-1B", true, false},
+                        {"", false, false},        {"PDF/A-2b", false, true},
+                        {" PDF/A-1b", false, true}};
+  for (const Case& c : cases) {
+    Settings settings = ParseSettings({std::string("Archive=") + c.value}, "loc");
+    EXPECT_EQ(WantsPdfA1b(settings), c.pdfa1b) << c.value;
+    EXPECT_EQ(HasUnknownArchive(settings), c.unknown) << c.value;
   }
 }
 
