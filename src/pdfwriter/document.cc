@@ -161,7 +161,6 @@ void Document::SetCreationTime(long long seconds_since_epoch) {
 }
 
 void Document::SetArchival(std::string title) { impl_->writer.SetArchival(std::move(title)); }
-bool Document::Archival() const { return impl_->writer.ArchivalTitle().has_value(); }
 
 std::string Document::PageContent(int page) const { return impl_->writer.PageContent(page); }
 

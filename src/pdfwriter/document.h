@@ -138,7 +138,6 @@ class Document {
   // beside the document information, an sRGB output intent, a file identifier, and pictures without
   // transparency or CMYK. Call it before the first image is placed.
   void SetArchival(std::string title);
-  bool Archival() const;
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 
