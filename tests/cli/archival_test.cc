@@ -110,8 +110,9 @@ std::string PcFitReportBlock(const std::string& data) {
 
 // Every report kind with every logo kind it can take, in both modes.
 std::vector<Made> ArchivalReports(const TempDir& dir) {
-  const char* const logos[] = {"rgba.png", "palette_trns.png", "gray8.png",      "gray16.png",
-                               "gray.jpg", "cmyk.jpg",         "transparent.gif"};
+  // rgb8, palette and gray8 PNGs keep their compressed data (passed through, being opaque).
+  const char* const logos[] = {"rgba.png",  "palette_trns.png", "gray8.png", "gray16.png", "rgb8.png",
+                               "palette.png", "gray.jpg",       "cmyk.jpg",  "transparent.gif"};
   const std::string log = dir.Write("log.csv", FitLogData());
   const std::string fit = PcFitReportBlock(FitReportData());
   std::vector<Made> made;
@@ -140,7 +141,8 @@ std::string PreflightFailures(const std::string& java, const TempDir& dir,
                               const std::vector<std::string>& pdfs) {
   std::string class_path;
   for (const char* jar : kPreflightJars) {
-    class_path += (class_path.empty() ? "" : ":") + std::string("/usr/share/java/") + jar;
+    if (!class_path.empty()) class_path += ':';
+    class_path.append("/usr/share/java/").append(jar);
   }
   std::string list;
   for (const std::string& pdf : pdfs) list += pdf + "\n";

@@ -93,7 +93,8 @@ TEST(FontInterface, TheFontWritesItsObjectsUnderTheNumberTheResourcesUse) {
   const std::string ref = "/F9 " + pdf::Ref(f.font->written_as);
   EXPECT_NE(bytes.find(ref), std::string::npos);
   // A number it took for itself lies past every other object and is listed in the table.
-  const std::string extra = "\n" + std::to_string(f.font->extra_object) + " 0 obj\n<< /Note";
+  std::string extra = "\n";  // Built up in steps: g++ 12 warns wrongly on "\n" + std::string.
+  extra.append(std::to_string(f.font->extra_object)).append(" 0 obj\n<< /Note");
   const size_t at = bytes.find(extra);
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(bytes.find("trailer\n<< /Size " + std::to_string(f.font->extra_object + 1) + " "),
