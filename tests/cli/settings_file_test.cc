@@ -178,7 +178,7 @@ TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoKeepsItsBytes) {
     std::ostringstream out;
     std::string block = c.bytes;  // An inline block's lines end in CR LF.
     for (size_t at = block.find('\n'); at != std::string::npos; at = block.find('\n', at + 2)) {
-      block.insert(at, "\r");
+      block.insert(at, 1, '\r');
     }
     for (const std::string& source : {dir.Write("report.cfg", c.bytes), block}) {
       SettingsRead read = ReadSettingsFile(source, out);
