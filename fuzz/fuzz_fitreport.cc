@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sig = split == std::string::npos ? "" : bytes.substr(split + 1);
   auto record = reporting::ReadFitReportData(table, true);
   if (!record.ok()) return 0;
-  auto points = reporting::ParseSignatures(reporting::ReadCSVSigFile(sig));
+  auto lines = reporting::ReadCSVSigFile(sig);
+  if (!lines.ok()) return 0;
+  auto points = reporting::ThinSignature(reporting::ParseSignatures(lines.value()));
   (void)reporting::ParseTestDate(record.value().Header, base::ProcessTimeZone());
   reporting::Settings settings;
   settings.l1 = "Fuzz";

@@ -1,5 +1,7 @@
-// The signature reader and parser: every point must be finite, and pen-down only when both
-// coordinates are non-zero.
+// The signature reader, parser and thinning: every point must be finite, and pen-down only when
+// both coordinates are non-zero; a thinned list stays within its limit, keeps the order of the
+// points it takes and draws as many strokes as the original draws (within what the limit allows).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,11 +12,39 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   auto lines = reporting::ReadCSVSigFile(bytes);
-  auto points = reporting::ParseSignatures(lines);
-  if (points.size() != lines.size()) __builtin_trap();
+  if (!lines.ok()) return 0;  // Only more lines than the limit, which a fuzz input never holds.
+  auto points = reporting::ParseSignatures(lines.value());
+  if (points.size() != lines.value().size()) __builtin_trap();
   for (const auto& point : points) {
     if (!std::isfinite(point.X) || !std::isfinite(point.Y)) __builtin_trap();
     if (point.Vis != (point.X != 0 && point.Y != 0)) __builtin_trap();
   }
+  // A small limit, so that short inputs are thinned too.
+  constexpr size_t kLimit = 64;
+  auto thinned = reporting::ThinSignature(points, kLimit);
+  if (points.size() <= kLimit) {
+    if (thinned.size() != points.size()) __builtin_trap();
+    return 0;
+  }
+  if (thinned.size() > kLimit) __builtin_trap();
+  size_t at = 0;  // Each thinned point is a later point of the original list.
+  for (const auto& point : thinned) {
+    while (at < points.size() &&
+           !(points[at].X == point.X && points[at].Y == point.Y && points[at].Vis == point.Vis)) {
+      ++at;
+    }
+    if (at == points.size()) __builtin_trap();
+    ++at;
+  }
+  auto drawn_strokes = [](const reporting::SigPoints& list) {
+    size_t strokes = 0;
+    for (size_t i = 1; i < list.size(); ++i) {
+      if (list[i].Vis && list[i - 1].Vis && (i == 1 || !list[i - 2].Vis)) ++strokes;
+    }
+    return strokes;
+  };
+  size_t before = drawn_strokes(points);
+  size_t after = drawn_strokes(thinned);
+  if (after != std::min(before, (kLimit + 1) / 3)) __builtin_trap();
   return 0;
 }

@@ -1,4 +1,4 @@
-// The table reader and the three record builders on arbitrary text.
+// The table reader and the three record builders on arbitrary text, within the field limits.
 #include <cstdint>
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fitsummary.h"
+#include "reporting/table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -15,8 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)reporting::ReadCalSummaryData(std::string(bytes));
   (void)reporting::ReadFitSummaryData(std::string(bytes));
-  // Text never fails to parse.
+  // Text fails to parse only over a field limit, and a table read stays within them.
   auto table = reporting::ReadCSVFile(bytes);
-  if (!table.ok()) __builtin_trap();
+  if (!table.ok()) {
+    if (!table.status().refused()) __builtin_trap();
+    return 0;
+  }
+  size_t fields = 0;
+  for (const auto& row : table.value()) {
+    if (row.empty() || row.size() > reporting::kMaxFieldsPerRow) __builtin_trap();
+    fields += row.size();
+  }
+  if (fields > reporting::kMaxFields) __builtin_trap();
   return 0;
 }

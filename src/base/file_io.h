@@ -1,19 +1,33 @@
 // Whole-file reading and atomic file replacement, the two disk operations every layer shares.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/status.h"
 
 namespace base {
 
-// Reads the whole file at `path` as bytes. The error text names the operation and the path, then the
-// system's reason, e.g. "open /tmp/t1.csv: No such file or directory".
+// Reads the whole file at `path` as bytes, provided it is a regular file of at most `max_bytes`.
+// Opening never blocks and never reads a device: a folder, a device, a FIFO or a socket is refused
+// before it is opened for reading, and so is a file larger than the limit, before any of it is read.
+// Errors name the operation and the path, then the reason: "open /tmp/t1.csv: No such file or
+// directory", "read /tmp/t1.csv: Is a directory", "read /dev/zero: not a regular file (a character
+// device)", "read /tmp/t1.csv: file too large: 300000000 bytes, the limit is 268435456 bytes".
+// Refusals (not a regular file, too large) are Status::Refusal errors.
+Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes);
+
+// ReadRegularFile without a size limit of its own (only what memory allows).
 Result<std::string> ReadFileBytes(const std::string& path);
 
 // Writes `bytes` to `path` atomically: the data goes to a temporary file beside the target, is flushed
 // to disk and then renamed over the target. On any failure the temporary file is removed, an existing
 // target is left untouched, and the error is returned.
+//
+// File modes (POSIX): a new file gets what an ordinary create gives (0666 less the umask); a file
+// that replaces an existing regular file keeps that file's permission bits, and its owner and group
+// where the system allows. The temporary file is created no more open than the final file and only
+// takes the final mode just before the rename.
 Status WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace base

@@ -2,6 +2,8 @@
 // text mode between the bytes and the disk.
 #include <windows.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "base/file_io.h"
@@ -25,6 +27,11 @@ class HandleCloser {
  private:
   HANDLE handle_;
 };
+
+Status TooLarge(const std::string& path, uint64_t size, uint64_t max_bytes) {
+  return Status::Refusal("read " + path + ": file too large: " + std::to_string(size) +
+                         " bytes, the limit is " + std::to_string(max_bytes) + " bytes");
+}
 
 bool IsFolder(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -63,20 +70,27 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring* temp, DWORD* er
 
 }  // namespace
 
-Result<std::string> ReadFileBytes(const std::string& path) {
+Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
   std::wstring wide = WideText(path);
   // Opening a folder fails with a bare "Access is denied."; say what is really wrong.
-  if (IsFolder(wide)) return Status::Error("read " + path + ": Is a directory");
+  if (IsFolder(wide)) return Status::Refusal("read " + path + ": Is a directory");
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, GetLastError()));
   HandleCloser closer(file);
-  std::string data;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
-    data.reserve(static_cast<size_t>(size.QuadPart));
+  // Devices (CON, NUL, COM1) and pipes are no files to read whole.
+  DWORD type = GetFileType(file);
+  if (type != FILE_TYPE_DISK) {
+    const char* kind = type == FILE_TYPE_PIPE ? "a pipe" : "a device";
+    return Status::Refusal("read " + path + ": not a regular file (" + kind + ")");
   }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) return Status::Error(SystemError("read", path, GetLastError()));
+  const uint64_t bytes = static_cast<uint64_t>(size.QuadPart);
+  if (bytes > max_bytes) return TooLarge(path, bytes, max_bytes);
+  std::string data;
+  data.reserve(static_cast<size_t>(bytes));
   char buffer[1 << 16];
   for (;;) {
     DWORD got = 0;
@@ -84,9 +98,15 @@ Result<std::string> ReadFileBytes(const std::string& path) {
       return Status::Error(SystemError("read", path, GetLastError()));
     }
     if (got == 0) break;
+    // The file may grow while it is read.
+    if (data.size() + got > max_bytes) return TooLarge(path, data.size() + got, max_bytes);
     data.append(buffer, got);
   }
   return data;
+}
+
+Result<std::string> ReadFileBytes(const std::string& path) {
+  return ReadRegularFile(path, std::numeric_limits<uint64_t>::max());
 }
 
 Status WriteFileAtomically(const std::string& path, const std::string& bytes) {

@@ -7,20 +7,26 @@
 
 namespace base {
 
-// The outcome of an operation: OK, or an error with a human-readable message.
+// The outcome of an operation: OK, or an error with a human-readable message. An error may be a
+// refusal: an input turned down on purpose (not a regular file, over its size limit), which callers
+// that pass over ordinary read errors still want to report.
 class Status {
  public:
   Status() = default;
   static Status Ok() { return Status(); }
-  static Status Error(std::string message) { return Status(std::move(message), true); }
+  static Status Error(std::string message) { return Status(std::move(message), true, false); }
+  static Status Refusal(std::string message) { return Status(std::move(message), true, true); }
 
   bool ok() const { return !failed_; }
+  bool refused() const { return refused_; }
   const std::string& message() const { return message_; }
 
  private:
-  Status(std::string message, bool failed) : message_(std::move(message)), failed_(failed) {}
+  Status(std::string message, bool failed, bool refused)
+      : message_(std::move(message)), failed_(failed), refused_(refused) {}
   std::string message_;
   bool failed_ = false;
+  bool refused_ = false;
 };
 
 // Either a value of type T or an error Status. Never both.

@@ -21,13 +21,14 @@ void DecodeLines(SettingsRead& read) {
 
 }  // namespace
 
-base::Result<std::string> ReadSource(const Source& source, System& system) {
+base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, System& system) {
   if (source.is_inline()) return source.text;
-  return system.ReadFile(source.text);
+  return system.ReadFile(source.text, max_bytes);
 }
 
-base::Result<base::DecodedText> ReadTextSource(const Source& source, System& system) {
-  base::Result<std::string> bytes = ReadSource(source, system);
+base::Result<base::DecodedText> ReadTextSource(const Source& source, uint64_t max_bytes,
+                                               System& system) {
+  base::Result<std::string> bytes = ReadSource(source, max_bytes, system);
   if (!bytes.ok()) return bytes.status();
   return base::DecodeSource(std::move(bytes).value());
 }
@@ -41,13 +42,14 @@ reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::strin
 SettingsRead ReadSettingsFile(const std::string& source, System& system) {
   SettingsRead read;
   read.echo = source;
-  Source settings = SettingsSource(source);
+  Source settings =
+      SettingsSource(source, [&system](const std::string& path) { return system.IsRegularFile(path); });
   if (settings.is_inline()) {
     read.lines = reporting::SettingsBlockLines(settings.text);
     DecodeLines(read);
     return read;
   }
-  base::Result<std::string> content = ReadSource(settings, system);
+  base::Result<std::string> content = ReadSource(settings, reporting::kMaxSettingsBytes, system);
   if (!content.ok()) {
     read.status = content.status();
     return read;

@@ -2,6 +2,7 @@
 // path is read whole through the System seam. The readers of `reporting` then parse text only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@
 
 namespace cli {
 
-// The text of `source`; for a path the file's bytes, or the system's error as it stands.
-base::Result<std::string> ReadSource(const Source& source, System& system);
+// The text of `source`; for a path the bytes of a regular file of at most `max_bytes`, or the error
+// as it stands (a refusal for anything but a regular file, or a file over the limit).
+base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, System& system);
 
-// The text of `source` decoded to UTF-8 (base::DecodeSource: UTF-8 as it is, without a byte-order
-// mark; anything else as Windows-1252), with what it was written in.
-base::Result<base::DecodedText> ReadTextSource(const Source& source, System& system);
+// The text of `source` (read as ReadSource does, within `max_bytes`) decoded to UTF-8
+// (base::DecodeSource: UTF-8 as it is, without a byte-order mark; anything else as Windows-1252),
+// with what it was written in.
+base::Result<base::DecodedText> ReadTextSource(const Source& source, uint64_t max_bytes,
+                                               System& system);
 
 // What reading the settings gave: the console line that names the source (the path, or the whole
 // inline block), the lines, and the error that stopped the reading (lines before it are kept).
@@ -29,10 +33,10 @@ struct SettingsRead {
   base::TextEncoding encoding = base::TextEncoding::kUtf8;  // What the source was written in.
 };
 
-// Reads the settings from `source` (an inline block when it holds "=", otherwise a path): an inline
-// block is split at CR LF, a file into its lines of at most reporting::kMaxSettingsLine bytes. The
-// lines are decoded as one source: UTF-8 when all are (a byte-order mark before the first dropped),
-// else Windows-1252.
+// Reads the settings from `source` (an inline block when it holds "=" and names no regular file,
+// otherwise a path): an inline block is split at CR LF, a file of at most reporting::kMaxSettingsBytes
+// into its lines of at most reporting::kMaxSettingsLine bytes. The lines are decoded as one source:
+// UTF-8 when all are (a byte-order mark before the first dropped), else Windows-1252.
 SettingsRead ReadSettingsFile(const std::string& source, System& system);
 
 // The Settings of what was read (reporting::ParseSettings), with the logo path back in the bytes

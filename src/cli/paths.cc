@@ -57,32 +57,65 @@ base::Result<Sources> InlineSources(const std::string& block, bool ispc) {
   return Sources{DataSource(std::move(data)), signature, signature};
 }
 
+// Whether a component of `name` (between separators) is "..". On Windows a backslash separates too.
+bool HasParentComponent(const std::string& name) {
+#ifdef _WIN32
+  constexpr const char* kSeparators = "/\\";
+#else
+  constexpr const char* kSeparators = "/";
+#endif
+  size_t start = 0;
+  for (;;) {
+    size_t end = name.find_first_of(kSeparators, start);
+    if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) {
+      return true;
+    }
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+base::Status RefusedName(const char* what, const std::string& name, const char* why) {
+  return base::Status::Error(std::string(what) + " name \"" + name + "\" refused: " + why);
+}
+
 }  // namespace
+
+base::Status CheckOutputName(const std::string& name) {
+  if (name.empty()) return RefusedName("output", name, "it is empty");
+  if (HasParentComponent(name)) return RefusedName("output", name, "it holds a \"..\" component");
+  return base::Status::Ok();
+}
+
+base::Status CheckDataName(const std::string& name) {
+  if (HasParentComponent(name)) return RefusedName("data", name, "it holds a \"..\" component");
+  return base::Status::Ok();
+}
 
 // The parts of an inline block go through the same test as any other argument: a part without a
 // comma (an empty signature part, say) names a file, which then usually cannot be read.
-Source DataSource(std::string text) {
-  bool is_inline = text.find(',') != std::string::npos;
+Source DataSource(std::string text, const FileTest& names_file) {
+  bool is_inline = text.find(',') != std::string::npos && !names_file(text);
   return is_inline ? Source::Inline(std::move(text)) : Source::Path(std::move(text));
 }
 
-Source SettingsSource(std::string text) {
-  bool is_inline = text.find('=') != std::string::npos;
+Source SettingsSource(std::string text, const FileTest& names_file) {
+  bool is_inline = text.find('=') != std::string::npos && !names_file(text);
   return is_inline ? Source::Inline(std::move(text)) : Source::Path(std::move(text));
 }
 
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
-                                    const std::string& root) {
+                                    const std::string& root, const FileTest& names_file) {
   if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, ispc);
   if (ispc) {
     // The desktop application keeps the signatures in folders beside the data's "\tmp\" folder.
-    return Sources{DataSource(data_arg),
-                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\")),
-                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\"))};
+    return Sources{DataSource(data_arg, names_file),
+                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"), names_file),
+                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\"), names_file)};
   }
-  return Sources{DataSource(root + kDataFolder + data_arg),
-                 DataSource(root + kSubjectSigFolder + data_arg),
-                 DataSource(root + kOperatorSigFolder + data_arg)};
+  return Sources{DataSource(root + kDataFolder + data_arg, names_file),
+                 DataSource(root + kSubjectSigFolder + data_arg, names_file),
+                 DataSource(root + kOperatorSigFolder + data_arg, names_file)};
 }
 
 std::string CalibrationLogoPath(const std::string& settings_logo, bool ispc,

@@ -1,6 +1,7 @@
 // Where a run reads its inputs and writes its PDF, derived from the command line and the mode.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -32,11 +33,18 @@ struct Source {
   static Source Path(std::string path) { return Source{Form::kPath, std::move(path)}; }
 };
 
+// Whether a path names an existing regular file; run control asks its System.
+using FileTest = std::function<bool(const std::string&)>;
+// The test where no file is looked at: every text is judged by its characters alone.
+inline bool NoFile(const std::string&) { return false; }
+
 // A test data or signature source as the command line gives it: text that holds a comma anywhere is
-// the data itself, anything else a path (so a path that holds a comma is never opened).
-Source DataSource(std::string text);
-// A settings source: text that holds "=" anywhere is an inline block, anything else a path.
-Source SettingsSource(std::string text);
+// the data itself, unless `names_file` finds an existing regular file of that name (a Windows user
+// folder such as "C:\Users\Smith, John\" is common); anything else is a path.
+Source DataSource(std::string text, const FileTest& names_file = NoFile);
+// A settings source: text that holds "=" anywhere is an inline block, unless `names_file` finds an
+// existing regular file of that name; anything else is a path.
+Source SettingsSource(std::string text, const FileTest& names_file = NoFile);
 
 // The test data source and the two signature sources.
 struct Sources {
@@ -48,8 +56,16 @@ struct Sources {
 // Derives the sources from the data argument. An argument beginning with "fd:" is an inline block
 // split at CR LF; it is refused when it has fewer parts than the mode uses. Fixed folders of
 // embedded mode are prefixed with `root`.
+// The parts of an inline block are judged by their characters alone; `names_file` serves the paths
+// derived from a data argument that is no inline block.
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
-                                    const std::string& root);
+                                    const std::string& root, const FileTest& names_file = NoFile);
+
+// Embedded mode takes file names, not paths: a name must stay inside its fixed folder. An output
+// name that is empty or holds a ".." component is refused; so is a data name holding a ".."
+// component (its signatures carry the same name). The error quotes the name.
+base::Status CheckOutputName(const std::string& name);
+base::Status CheckDataName(const std::string& name);
 
 // The logo of the calibration summary: on the instrument always its own fixed logo under `root`,
 // never the one the settings name; in PC mode the settings' logo.

@@ -83,7 +83,8 @@ class Run {
   reporting::Settings ReadUserFolderSettings();
   SettingsRead ReadAndEchoSettings(const std::string& source);
   std::optional<std::string> ReadTestData(const Sources& sources);
-  reporting::SigPoints ReadSignature(const Source& source);
+  base::Result<base::DecodedText> ReadDataText(const Sources& sources);
+  reporting::SigPoints ReadSignature(const Source& source, const char* whose);
   reporting::Settings WithReportLogo(ReportKind kind, reporting::Settings settings) const;
   std::optional<pdf::Document> Render(ReportKind kind, const Sources& sources,
                                       const reporting::Settings& settings);
@@ -111,7 +112,9 @@ int Run::Execute() {
   ispc_ = args_.size() >= 5 && args_[4] == "-pc";
   out_ << (ispc_ ? "PC mode" : "Embedded mode") << '\n';
 
-  base::Result<Sources> sources = DeriveSources(args_[1], ispc_, system_.Root());
+  base::Result<Sources> sources =
+      DeriveSources(args_[1], ispc_, system_.Root(),
+                    [this](const std::string& path) { return system_.IsRegularFile(path); });
   if (!sources.ok()) {
     log_.Line(sources.error());
     return Fail();
@@ -122,6 +125,14 @@ int Run::Execute() {
               reporting::kArchivePdfA1b + "): making an ordinary PDF");
   }
 
+  // On the instrument the output name must keep the PDF inside its folder.
+  if (!ispc_) {
+    base::Status name = CheckOutputName(args_[2]);
+    if (!name.ok()) {
+      log_.Line(name.message());
+      return Fail();
+    }
+  }
   std::string outputpath = DeriveOutputPath(args_[2], ispc_, system_.Root());
   if (ispc_) out_ << outputpath << '\n';
 
@@ -201,7 +212,7 @@ reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings set
 
 // The test data's text in UTF-8; none when it cannot be read (the fatal log line is then written).
 std::optional<std::string> Run::ReadTestData(const Sources& sources) {
-  base::Result<base::DecodedText> text = ReadTextSource(sources.inputpath, system_);
+  base::Result<base::DecodedText> text = ReadDataText(sources);
   if (!text.ok()) {
     log_.Line(text.error());
     return std::nullopt;
@@ -209,11 +220,39 @@ std::optional<std::string> Run::ReadTestData(const Sources& sources) {
   return std::move(text.value().text);
 }
 
-// An unreadable signature only leaves its line without a drawing.
-reporting::SigPoints Run::ReadSignature(const Source& source) {
-  base::Result<std::string> text = ReadSource(source, system_);
-  if (!text.ok()) return {};
-  return reporting::ParseSignatures(reporting::ReadCSVSigFile(text.value()));
+// The test data's text in UTF-8, read within its limit. On the instrument a data name that would leave the
+// data folder is refused like unreadable data.
+base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
+  if (!ispc_ && !args_[1].starts_with(kInlineDataMark)) {
+    base::Status name = CheckDataName(args_[1]);
+    if (!name.ok()) return name;
+  }
+  return ReadTextSource(sources.inputpath, reporting::kMaxDataBytes, system_);
+}
+
+// The points of one signature as they are drawn. An unreadable signature only leaves its line
+// without a drawing; one refused on purpose is said in the log, and so is one thinned to the most
+// points drawn. Its text and lines are gone before the next signature is read.
+reporting::SigPoints Run::ReadSignature(const Source& source, const char* whose) {
+  reporting::SigPoints points;
+  {
+    base::Result<std::string> text = ReadSource(source, reporting::kMaxSignatureBytes, system_);
+    base::Result<std::vector<std::string>> lines =
+        text.ok() ? reporting::ReadCSVSigFile(text.value())
+                  : base::Result<std::vector<std::string>>(text.status());
+    if (lines.ok()) {
+      points = reporting::ParseSignatures(lines.value());
+    } else if (lines.status().refused()) {
+      log_.Line(lines.error());
+    }
+  }
+  if (points.size() > reporting::kMaxDrawnSigPoints) {
+    const size_t read = points.size();
+    points = reporting::ThinSignature(points);
+    log_.Line(std::string("the ") + whose + " signature has " + std::to_string(read) +
+              " points, thinned evenly to " + std::to_string(points.size()) + " for drawing");
+  }
+  return points;
 }
 
 // Reads the test data and draws the chosen report; no document when the data could not be read or
@@ -242,7 +281,7 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
 std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
                                                   const reporting::Settings& settings) {
   out_ << "Fit Report Started\n";
-  base::Result<base::DecodedText> text = ReadTextSource(sources.inputpath, system_);
+  base::Result<base::DecodedText> text = ReadDataText(sources);
   base::Result<reporting::FitReportData> data =
       text.ok() ? reporting::ReadFitReportData(text.value().text, ispc_)
                 : base::Result<reporting::FitReportData>(text.status());
@@ -254,8 +293,9 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
     log_.Line(data.error());
     return std::nullopt;
   }
-  reporting::SigPoints subsig = ReadSignature(sources.subsigpath);
-  reporting::SigPoints opsig = ReadSignature(sources.opsigpath);
+  text.value().text = std::string();  // The record holds what the report needs; the text can go.
+  reporting::SigPoints subsig = ReadSignature(sources.subsigpath, "subject's");
+  reporting::SigPoints opsig = ReadSignature(sources.opsigpath, "operator's");
   // What was wrong with the test date shows before the report is drawn.
   for (const std::string& message : reporting::ParseTestDate(data.value().Header, system_.LocalZone()).messages) {
     out_ << message << '\n';

@@ -2,6 +2,7 @@
 // the fixed folders at a temporary root and the Windows port can supply its own implementation.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -22,9 +23,13 @@ class System {
   virtual std::string Root() const = 0;
   // The current user's home (profile) folder, if one can be found.
   virtual std::optional<std::string> HomeFolder() const = 0;
-  // The whole file at `path` as bytes. The error names the operation, the path and the system's
-  // reason, e.g. "open /tmp/t1.csv: No such file or directory".
-  virtual base::Result<std::string> ReadFile(const std::string& path) = 0;
+  // The whole file at `path` as bytes, when it is a regular file of at most `max_bytes`. The error
+  // names the operation, the path and the reason, e.g. "open /tmp/t1.csv: No such file or
+  // directory"; anything but a regular file, and a file over the limit, is refused unread (a
+  // Status::Refusal) without waiting, as base::ReadRegularFile does.
+  virtual base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) = 0;
+  // Whether `path` names an existing regular file (after symbolic links).
+  virtual bool IsRegularFile(const std::string& path) const = 0;
   // Creates `path` and any missing parents; an existing folder is fine.
   virtual base::Status MakeFolders(const std::string& path) = 0;
   // Runs `program` (absolute path, no search) with `args`, its standard streams on the null device,

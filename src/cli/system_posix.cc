@@ -151,8 +151,13 @@ class RealSystem : public System {
     return DescribeEnd(wait_status);
   }
 
-  base::Result<std::string> ReadFile(const std::string& path) override {
-    return base::ReadFileBytes(path);
+  base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
+    return base::ReadRegularFile(path, max_bytes);
+  }
+
+  bool IsRegularFile(const std::string& path) const override {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

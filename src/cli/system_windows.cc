@@ -166,8 +166,15 @@ class RealSystem : public System {
     return failure;
   }
 
-  base::Result<std::string> ReadFile(const std::string& path) override {
-    return base::ReadFileBytes(path);
+  base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
+    return base::ReadRegularFile(path, max_bytes);
+  }
+
+  // A file, not a folder and not a device name such as CON.
+  bool IsRegularFile(const std::string& path) const override {
+    DWORD attributes = GetFileAttributesW(base::WideText(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

@@ -41,7 +41,7 @@ base::Result<std::string> PictureType(const std::string& path, std::string_view 
 base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type, bool opaque) {
   base::Result<std::string> decoder = PictureType(path, type);
   if (!decoder.ok()) return decoder.status();
-  base::Result<std::string> bytes = base::ReadFileBytes(path);
+  base::Result<std::string> bytes = base::ReadRegularFile(path, kMaxPictureFileBytes);
   if (!bytes.ok()) return bytes.status();
   // A PNG passed through has no alpha or tRNS, so it is already opaque: fit for archival output.
   if (decoder.value() == "png") {

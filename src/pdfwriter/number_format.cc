@@ -6,9 +6,10 @@
 namespace pdf {
 
 char* FormatNumber(char* out, double value) {
-  // Far beyond any page coordinate; keeps the thousandths within 64 bits.
-  constexpr double kLimit = 1e9;
-  if (std::isnan(value)) value = 0;
+  // The range every reader accepts for a real number; a page reaches only a few thousand points,
+  // and readers that meet a larger number drop or misdraw what holds it.
+  constexpr double kLimit = 32767;
+  if (!std::isfinite(value)) value = 0;
   if (value > kLimit) value = kLimit;
   if (value < -kLimit) value = -kLimit;
 

@@ -9,8 +9,8 @@ namespace pdf {
 inline constexpr int kMaxNumberLength = 24;
 
 // Writes `value` rounded to three decimal places with trailing zeros trimmed ("42.835", "12",
-// "-0.5") at `out` and returns the end. NaN becomes 0 and huge magnitudes are clamped: the output
-// is always a valid PDF number.
+// "-0.5") at `out` and returns the end. A number that is not finite (NaN, an infinity) becomes 0, and
+// magnitudes are clamped to 32,767: the output is always a number every reader takes as it is.
 char* FormatNumber(char* out, double value);
 
 // Appends FormatNumber's text to `out`.

@@ -52,7 +52,9 @@ std::string FormatRows(const Table& rows) {
 }  // namespace
 
 base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) {
-  NumberedTable numbered = ReadNumberedTable(text);
+  base::Result<NumberedTable> read = ReadNumberedTable(text);
+  if (!read.ok()) return read.status();
+  NumberedTable& numbered = read.value();
   Table& table = numbered.rows;
   if (table.size() < MinimumRows(ispc)) {
     return base::Status::Error("the fit report needs at least " +

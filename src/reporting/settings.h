@@ -1,6 +1,7 @@
 // Letterhead settings: three text lines and a logo path, from "key=value" lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct SettingsLines {
 
 // Longest settings line accepted before its LF.
 inline constexpr size_t kMaxSettingsLine = 65535;
+// Largest settings file read; a larger one (or anything but a regular file) is refused unread.
+inline constexpr uint64_t kMaxSettingsBytes = 1ull << 20;
 
 // The lines of an inline settings block: split at every CR LF pair (a lone LF does not split).
 std::vector<std::string> SettingsBlockLines(std::string_view block);

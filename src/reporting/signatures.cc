@@ -1,6 +1,8 @@
 #include "reporting/signatures.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 
@@ -10,8 +12,15 @@ namespace {
 // Splits at every LF; the text after the last LF is a line too, so "a\n" gives "a" and "".
 // A CR ending a line belongs to a CR LF line end (or is the last byte of the text) and is dropped,
 // so signatures saved with Windows line ends still draw.
-std::vector<std::string> SplitLines(std::string_view text) {
+base::Result<std::vector<std::string>> SplitLines(std::string_view text) {
+  const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (count > kMaxSignatureLines) {
+    return base::Status::Refusal("the signature has " + std::to_string(count) +
+                                 " lines, more than the limit of " +
+                                 std::to_string(kMaxSignatureLines));
+  }
   std::vector<std::string> lines;
+  lines.reserve(count);
   size_t start = 0;
   for (;;) {
     size_t end = text.find('\n', start);
@@ -51,9 +60,71 @@ SigPoint ParsePoint(std::string_view line) {
   return SigPoint{x, y, x != 0 && y != 0};
 }
 
+// The visible points of one stroke, from `first` to `last` (positions in the list, last > first).
+struct Stroke {
+  size_t first;
+  size_t last;
+};
+
+// The strokes that draw something: runs of at least two visible points.
+std::vector<Stroke> DrawnStrokes(const SigPoints& points) {
+  std::vector<Stroke> strokes;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!points[i].Vis) continue;
+    size_t last = i;
+    while (last + 1 < points.size() && points[last + 1].Vis) ++last;
+    if (last > i) strokes.push_back({i, last});
+    i = last;
+  }
+  return strokes;
+}
+
+// Whether item `k` of `total` is one of `keep` items picked at even steps (exactly `keep` are).
+bool PickedEvenly(size_t k, size_t keep, size_t total) {
+  const uint64_t before = static_cast<uint64_t>(k) * keep / total;
+  const uint64_t after = static_cast<uint64_t>(k + 1) * keep / total;
+  return after > before;
+}
+
+std::vector<Stroke> KeepStrokesEvenly(const std::vector<Stroke>& strokes, size_t keep) {
+  if (strokes.size() <= keep) return strokes;
+  std::vector<Stroke> kept;
+  kept.reserve(keep);
+  for (size_t j = 0; j < strokes.size(); ++j) {
+    if (PickedEvenly(j, keep, strokes.size())) kept.push_back(strokes[j]);
+  }
+  return kept;
+}
+
 }  // namespace
 
-std::vector<std::string> ReadCSVSigFile(std::string_view text) { return SplitLines(text); }
+SigPoints ThinSignature(const SigPoints& points, size_t max_points) {
+  if (points.size() <= max_points) return points;
+  // A stroke needs its two ends, and a pen lift before the next stroke.
+  const std::vector<Stroke> strokes = KeepStrokesEvenly(DrawnStrokes(points), (max_points + 1) / 3);
+  const size_t essential = strokes.empty() ? 0 : strokes.size() * 3 - 1;
+  size_t between = 0;
+  for (const Stroke& stroke : strokes) between += stroke.last - stroke.first - 1;
+  const size_t keep_between = std::min(between, max_points - essential);
+
+  SigPoints thinned;
+  thinned.reserve(essential + keep_between);
+  size_t k = 0;
+  for (size_t j = 0; j < strokes.size(); ++j) {
+    const Stroke& stroke = strokes[j];
+    if (j > 0) thinned.push_back(points[stroke.first - 1]);  // The pen lift that begins it.
+    thinned.push_back(points[stroke.first]);
+    for (size_t i = stroke.first + 1; i < stroke.last; ++i) {
+      if (PickedEvenly(k++, keep_between, between)) thinned.push_back(points[i]);
+    }
+    thinned.push_back(points[stroke.last]);
+  }
+  return thinned;
+}
+
+base::Result<std::vector<std::string>> ReadCSVSigFile(std::string_view text) {
+  return SplitLines(text);
+}
 
 SigPoints ParseSignatures(const std::vector<std::string>& lines) {
   SigPoints points;

@@ -1,6 +1,7 @@
 #include "reporting/table.h"
 
 #include <string_view>
+#include <utility>
 
 #include "reporting/text_table.h"
 
@@ -13,13 +14,16 @@ std::string Plural(size_t count, const char* noun) {
 
 }  // namespace
 
-base::Result<Table> ReadCSVFile(std::string_view text) { return ReadNumberedTable(text).rows; }
+base::Result<Table> ReadCSVFile(std::string_view text) {
+  base::Result<NumberedTable> table = ReadNumberedTable(text);
+  if (!table.ok()) return table.status();
+  return std::move(table.value().rows);
+}
 
-NumberedTable ReadNumberedTable(std::string_view text) {
-  // Text of 4 GiB or more is refused by the one-buffer table; this reader serves the fit report's
-  // few rows and gives an empty table for it.
+base::Result<NumberedTable> ReadNumberedTable(std::string_view text) {
+  // This reader serves the fit report's few rows; list reports keep the one-buffer table itself.
   base::Result<TextTable> parsed = TextTable::Parse(std::string(text));
-  if (!parsed.ok()) return {};
+  if (!parsed.ok()) return parsed.status();
   const TextTable& views = parsed.value();
   NumberedTable table;
   table.rows.resize(views.size());

@@ -1,6 +1,8 @@
 // The table reader: comma-separated test data, from a file or an inline block, as rows of fields.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,20 @@ using Row = std::vector<std::string>;
 // The rows in the order of their lines; rows may differ in length.
 using Table = std::vector<Row>;
 
+// Limits that keep memory in proportion to the data whatever it holds, set far above any real test
+// data: a data file is refused unread beyond kMaxDataBytes, and data with a row of more than
+// kMaxFieldsPerRow fields or more than kMaxFields fields in all is refused before its table is built.
+// However short, each field costs an entry in the table and some 40 bytes on the page, so the field
+// count, not the file's size, bounds the memory of data made of commas or line ends (500,000 fields:
+// a fit test log of 55,000 tests).
+inline constexpr uint64_t kMaxDataBytes = 256ull << 20;
+inline constexpr size_t kMaxFieldsPerRow = 1000;
+inline constexpr size_t kMaxFields = 500'000;
+
 // Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes
 // are removed, blank lines skipped, lines starting with "ppe:" cut to their item list, and each line
-// split at every comma (TextTable::Parse does the parsing). Text never fails to parse; the result
-// type leaves room for checks of the text itself.
+// split at every comma (TextTable::Parse does the parsing). Fails only when the data goes over a
+// field limit (a Status::Refusal naming the limit and the line) or is 4 GiB or more.
 base::Result<Table> ReadCSVFile(std::string_view text);
 
 // A table with the line of the text each row came from, counted from 1 with blank lines included,
@@ -28,7 +40,7 @@ struct NumberedTable {
 };
 
 // ReadCSVFile with the line numbers.
-NumberedTable ReadNumberedTable(std::string_view text);
+base::Result<NumberedTable> ReadNumberedTable(std::string_view text);
 
 // Field `i` of `row`, or an error "index out of range [i] with length n".
 base::Result<std::string> GetAt(const Row& row, size_t i);

@@ -30,6 +30,53 @@ std::string_view PpeItems(std::string_view line) {
   return line.substr(first + 1, second - first - 1);
 }
 
+// Calls `visit(row_text, line_number)` for each kept line of `text`, its "ppe:" items already cut
+// out, until it returns false.
+template <typename Visit>
+void ForEachRowText(std::string_view text, Visit visit) {
+  size_t start = 0;
+  for (size_t line_number = 1; start <= text.size(); ++line_number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    if (!IsBlank(line) && !visit(PpeItems(line), line_number)) return;
+    start = end + 1;
+  }
+}
+
+size_t CountFields(std::string_view row_text) {
+  return static_cast<size_t>(std::count(row_text.begin(), row_text.end(), ',')) + 1;
+}
+
+// How many rows and fields the table will hold.
+struct TableSize {
+  size_t rows = 0;
+  size_t fields = 0;
+};
+
+// Counts the rows and checks the field limits before any row is built, so that data made of
+// commas or line ends is refused at the cost of one pass over it.
+base::Result<TableSize> CountRows(std::string_view text) {
+  TableSize size;
+  base::Status refusal;
+  ForEachRowText(text, [&](std::string_view row_text, size_t line_number) {
+    const size_t in_row = CountFields(row_text);
+    ++size.rows;
+    size.fields += in_row;
+    if (in_row > kMaxFieldsPerRow) {
+      refusal = base::Status::Refusal("line " + std::to_string(line_number) + " has " +
+                                      std::to_string(in_row) + " fields, more than the limit of " +
+                                      std::to_string(kMaxFieldsPerRow) + " a row");
+    } else if (size.fields > kMaxFields) {
+      refusal = base::Status::Refusal("the data has more than " + std::to_string(kMaxFields) +
+                                      " fields, the limit");
+    }
+    return refusal.ok();
+  });
+  if (!refusal.ok()) return refusal;
+  return size;
+}
+
 }  // namespace
 
 TextTable::TextTable(const Table& rows) {
@@ -70,17 +117,14 @@ base::Result<TextTable> TextTable::Parse(std::string text) {
   if (text.size() >= std::numeric_limits<uint32_t>::max()) {
     return base::Status::Error("test data too large: " + std::to_string(text.size()) + " bytes");
   }
+  const base::Result<TableSize> size = CountRows(text);
+  if (!size.ok()) return size.status();
   TextTable table;
   table.text_ = std::move(text);
+  table.bounds_.reserve(size.value().fields + size.value().rows);
+  table.row_bounds_.reserve(size.value().rows + 1);
   const std::string_view all = table.text_;
-  size_t start = 0;
-  while (start <= all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    const std::string_view line = all.substr(start, end - start);
-    start = end + 1;
-    if (IsBlank(line)) continue;
-    const std::string_view items = PpeItems(line);
+  ForEachRowText(all, [&table, all](std::string_view items, size_t) {
     table.row_bounds_.push_back(static_cast<uint32_t>(table.bounds_.size()));
     const size_t base = static_cast<size_t>(items.data() - all.data());
     size_t field = 0;
@@ -91,10 +135,9 @@ base::Result<TextTable> TextTable::Parse(std::string text) {
       field = comma + 1;
     }
     table.EndRow(base + items.size());
-  }
+    return true;
+  });
   table.row_bounds_.push_back(static_cast<uint32_t>(table.bounds_.size()));
-  table.bounds_.shrink_to_fit();
-  table.row_bounds_.shrink_to_fit();
   return table;
 }
 

@@ -134,6 +134,12 @@ class EmbeddedEndToEndTest : public ::testing::Test {
   }
 
   std::string InRoot(const std::string& path) const { return root_ + path; }
+  // Calibration data in /tmp/cal.csv, the instrument's settings and its logo.
+  void WriteCalibrationRun() {
+    Write("/reporting/config/report.cfg", "Line1=Acme Ltd\n");
+    Write("/tmp/cal.csv", ReadText(kExamples + "/calibration.csv"));
+    Write("/reporting/Logo.png", ReadText(kExamples + "/logo.png"));
+  }
   void Write(const std::string& path, const std::string& bytes) { temp_.Write("root" + path, bytes); }
 
   static constexpr const char* kEnterScript = R"sh(set -e
@@ -204,6 +210,61 @@ TEST_F(EmbeddedEndToEndTest, PcListReportCreatesThePdfFolderButSendsNoNotice) {
   EXPECT_EQ(FileStart(InRoot("/work/log.pdf"), 5), "%PDF-");
   EXPECT_TRUE(std::filesystem::is_directory(InRoot("/reporting/PDF")));
   EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/notices")));
+}
+
+// Inputs handled safely on the fixed folders: a name that would leave the PDF folder writes
+// nothing, a FIFO as test data is refused at once, a device as the logo is never read, and a sound
+// run's PDF gets the mode a new file gets. Each starts from calibration data and the instrument's
+// logo.
+bool MatchesLogLine(const std::string& err, const std::string& pattern) {
+  return std::regex_match(err,
+                          std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )" + pattern + "\n"));
+}
+
+// (The empty name is refused the same way; run control's in-process tests cover it.)
+TEST_F(EmbeddedEndToEndTest, AnOutputNameLeavingThePdfFolderWritesNothing) {
+  WriteCalibrationRun();
+  Finished run = RunInside({"cal.csv", "../r1", "-cs"});
+  EXPECT_EQ(run.status, 255) << run.err;
+  EXPECT_TRUE(MatchesLogLine(run.err, R"(output name "\.\./r1" refused: it holds a "\.\." component)"))
+      << run.err;
+  EXPECT_EQ(ReadText(InRoot("/reporting/notices")), "Keltro_frontend no_target pdf_fail\n");
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/r1.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/PDF")));
+}
+
+TEST_F(EmbeddedEndToEndTest, AFifoAsDataIsRefusedAtOnce) {
+  WriteCalibrationRun();
+  ASSERT_EQ(::mkfifo(InRoot("/tmp/t1.csv").c_str(), 0600), 0);
+  Finished run = RunInside({"t1.csv", "r1", "-fl"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(MatchesLogLine(run.err, R"(read /tmp/t1\.csv: not a regular file \(a named pipe\))"))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/notices")));
+}
+
+TEST_F(EmbeddedEndToEndTest, ADeviceAsLogoFailsTheSaveUnread) {
+  WriteCalibrationRun();
+  std::filesystem::remove(InRoot("/reporting/Logo.png"));
+  std::filesystem::create_symlink("/dev/zero", InRoot("/reporting/Logo.png"));
+  Finished run = RunInside({"cal.csv", "c1", "-cs"});
+  EXPECT_EQ(run.status, 255) << run.err;
+  EXPECT_TRUE(MatchesLogLine(
+      run.err, R"(Cannot save PDF: read /reporting/Logo\.png: not a regular file \(a character device\))"))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/PDF/c1.pdf")));
+}
+
+TEST_F(EmbeddedEndToEndTest, ASoundRunSavesWithTheModeOfANewFile) {
+  WriteCalibrationRun();
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  Finished run = RunInside({"cal.csv", "c1", "-cs"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FileStart(InRoot("/reporting/PDF/c1.pdf"), 5), "%PDF-");
+  struct stat info {};
+  ASSERT_EQ(::stat(InRoot("/reporting/PDF/c1.pdf").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 }  // namespace

@@ -138,19 +138,20 @@ TEST(ConsoleFaultTest, AClosedConsolePipeDoesNotEndTheRun) {
   fault_testing::ExpectSoundPdf(output + ".pdf");
 }
 
-// Data that needs more memory than the process may have (every one of its 60 million commas is an
-// empty field of its own, four bytes each in the table's index, which grows by doubling) ends the run with a message and status 255, not an abort. A sanitized
-// program reserves far more address space than any limit leaves, so this runs in plain builds only.
+// Data that needs more memory than the process may have (a 40 MB field under a 60 MB address space
+// limit; data of many small fields would meet the field limits first) ends the run with a message
+// and status 255, not an abort. A sanitized program reserves far more address space than any limit
+// leaves, so this runs in plain builds only.
 TEST(MemoryFaultTest, DataNeedingMoreMemoryThanAllowedFailsClearly) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitized program cannot run under an address space limit";
 #endif
   TempDir temp;
   const std::string data = temp.Write(
-      "commas.csv", "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n" +
-                        std::string(60'000'000, ',') + "\n");
+      "long_field.csv", "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n" +
+                            std::string(40'000'000, 'x') + ",,,,,,,,\n");
   temp.Write("out/r1.pdf", kEarlierPdf);
-  const std::string command = "ulimit -v 300000 && exec '" + kBinary + "' '" + data + "' '" +
+  const std::string command = "ulimit -v 60000 && exec '" + kBinary + "' '" + data + "' '" +
                               temp.File("out/r1") + "' -fl -pc 'Logo=" + kExamples +
                               "/logo.png' >'" + temp.File("stdout.txt") + "' 2>'" +
                               temp.File("stderr.txt") + "'";

@@ -402,7 +402,10 @@ TEST_F(FaultTest, UnusableSignaturesLeaveTheirLinesEmpty) {
   std::filesystem::create_directories(Root() + "/data/Subject_Sigs/t1.csv");
   Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.err, "");
+  // The folder is refused with a log line; the unreadable points pass without a word.
+  EXPECT_TRUE(MatchesLogLine(outcome.err, "read " + Escaped(Root()) +
+                                              "/data/Subject_Sigs/t1\\.csv: Is a directory"))
+      << outcome.err;
   EXPECT_EQ(Notices(), Names{"pdf_done"});
   ExpectSoundPdf(PdfFolder() + "/r1.pdf");
 }
@@ -412,8 +415,10 @@ TEST_F(FaultTest, SettingsLinesAreReadUpToTheirLimit) {
   struct Case {
     size_t first_line_bytes;  // Before the LF.
     bool logo_read;
+    bool file_refused;  // Over the settings file's size limit: refused unread, with a log line.
   };
-  const std::vector<Case> cases = {{65535, true}, {65536, false}, {10'000'000, false}};
+  const std::vector<Case> cases = {
+      {65535, true, false}, {65536, false, false}, {10'000'000, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line_bytes);
     std::string line1 = "Line1=";
@@ -425,6 +430,18 @@ TEST_F(FaultTest, SettingsLinesAreReadUpToTheirLimit) {
     if (c.logo_read) {
       EXPECT_EQ(outcome.status, 0) << outcome.err;
       ExpectSoundPdf(OutFolder() + "/l1.pdf");
+    } else if (c.file_refused) {
+      const std::string stamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )";
+      EXPECT_TRUE(std::regex_match(
+          outcome.err,
+          std::regex(stamp + "cannot read the settings file " + Escaped(settings) +
+                     ": file too large: " +
+                     std::to_string(line1.size() + 6 + kLogo.size() + 1) +
+                     " bytes, the limit is 1048576 bytes\n" + stamp +
+                     "Cannot save PDF: image file has no extension and no type was specified: \n")))
+          << outcome.err;
+      EXPECT_EQ(outcome.status, -1);
+      EXPECT_EQ(FolderEntries(OutFolder()), Names{});
     } else {
       // The reading stops at the long line, which is logged; without the logo line the save fails.
       EXPECT_EQ(outcome.status, -1);

@@ -1,6 +1,10 @@
 #include "cli/inputs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reporting/settings.h"
 
 #include "support/fake_system.h"
 #include "support/temp_dir.h"
@@ -14,12 +18,12 @@ using testing_support::TempDir;
 TEST(ReadSourceTest, InlineTextIsTakenAsItIsAndPathsAreReadThroughTheSystem) {
   TempDir dir;
   FakeSystem system(dir.path());
-  EXPECT_EQ(ReadSource(Source::Inline("a,b\r\n"), system).value(), "a,b\r\n");
+  EXPECT_EQ(ReadSource(Source::Inline("a,b\r\n"), 1000, system).value(), "a,b\r\n");
   EXPECT_TRUE(system.files_read.empty());
 
   const std::string path = dir.Write("t1.csv", "x,y\n");
-  EXPECT_EQ(ReadSource(Source::Path(path), system).value(), "x,y\n");
-  base::Result<std::string> missing = ReadSource(Source::Path(dir.File("none.csv")), system);
+  EXPECT_EQ(ReadSource(Source::Path(path), 1000, system).value(), "x,y\n");
+  base::Result<std::string> missing = ReadSource(Source::Path(dir.File("none.csv")), 1000, system);
   EXPECT_EQ(missing.error(), "open " + dir.File("none.csv") + ": No such file or directory");
   EXPECT_EQ(system.files_read, (std::vector<std::string>{path, dir.File("none.csv")}));
 }
@@ -57,12 +61,61 @@ TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
   FakeSystem system(dir.path());
   for (const Case& c : cases) {
     for (const Source& source : {Source::Path(dir.Write("data.csv", c.bytes)), Source::Inline(c.bytes)}) {
-      base::Result<base::DecodedText> read = ReadTextSource(source, system);
+      base::Result<base::DecodedText> read = ReadTextSource(source, 1000, system);
       ASSERT_TRUE(read.ok());
       EXPECT_EQ(read.value().text, c.text) << c.bytes;
       EXPECT_EQ(read.value().original, c.original) << c.bytes;
     }
   }
+}
+
+// A path is read only when it names a regular file within the limit given; anything else is refused
+// unread, and a FIFO nobody writes does not hold the run.
+TEST(ReadSourceTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  TempDir dir;
+  FakeSystem system(dir.path());
+  const std::string fifo = dir.File("fifo.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadSource(Source::Path(dir.Write("t1.csv", "x,y\n")), 4, system).value(), "x,y\n");
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {dir.File("t1.csv"),
+       "read " + dir.File("t1.csv") + ": file too large: 4 bytes, the limit is 3 bytes"},
+      {fifo, "read " + fifo + ": not a regular file (a named pipe)"},
+      {"/dev/zero", "read /dev/zero: not a regular file (a character device)"},
+      {dir.path(), "read " + dir.path() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    base::Result<std::string> read = ReadSource(Source::Path(c.path), 3, system);
+    ASSERT_FALSE(read.ok()) << c.path;
+    EXPECT_EQ(read.error(), c.error);
+    EXPECT_TRUE(read.status().refused()) << c.path;
+  }
+}
+
+// A settings argument that holds "=" is an inline block unless it names an existing regular file;
+// a settings file over its limit, or no regular file, is refused unread.
+TEST(ReadSettingsFileTest, AFileWhoseNameHoldsAnEqualsSignIsReadAsAFile) {
+  TempDir dir;
+  FakeSystem system(dir.path());
+  const std::string named = dir.Write("a=b/report.cfg", "Line1=From the file\n");
+  SettingsRead read = ReadSettingsFile(named, system);
+  EXPECT_EQ(read.lines, (std::vector<std::string>{"Line1=From the file"}));
+  EXPECT_EQ(system.files_read, (std::vector<std::string>{named}));
+  // A name of no file stays an inline block, as does the folder.
+  EXPECT_EQ(ReadSettingsFile(dir.File("a=b/none.cfg"), system).lines.size(), 1u);
+  EXPECT_EQ(ReadSettingsFile(dir.File("a=b"), system).lines.size(), 1u);
+
+  const std::string huge = dir.Write("huge.cfg", "Line1=A\n");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(reporting::kMaxSettingsBytes + 1)), 0);
+  SettingsRead refused = ReadSettingsFile(huge, system);
+  EXPECT_TRUE(refused.lines.empty());
+  EXPECT_EQ(refused.status.message(),
+            "read " + huge + ": file too large: 1048577 bytes, the limit is 1048576 bytes");
+  EXPECT_TRUE(refused.status.refused());
 }
 
 }  // namespace

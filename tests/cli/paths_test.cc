@@ -114,5 +114,63 @@ TEST(DeriveOutputPathTest, EnsuresThePdfExtension) {
   }
 }
 
+// On the instrument names stay inside their folders: an empty output name, or a ".." component in
+// an output or data name, is refused; dots that are no ".." component are ordinary names.
+TEST(CheckNameTest, NamesThatLeaveTheirFolderAreRefused) {
+  struct Case {
+    std::string name;
+    std::string output_error;  // Empty: accepted.
+    std::string data_error;
+  };
+  const std::string kDotDot = "it holds a \"..\" component";
+  const std::vector<Case> cases = {
+      {"r1", "", ""},
+      {"..r1", "", ""},
+      {"r1..", "", ""},
+      {"a/./b", "", ""},
+      {"...", "", ""},
+      {"", "output name \"\" refused: it is empty", ""},
+      {"..", "output name \"..\" refused: " + kDotDot, "data name \"..\" refused: " + kDotDot},
+      {"../x", "output name \"../x\" refused: " + kDotDot,
+       "data name \"../x\" refused: " + kDotDot},
+      {"a/../../x", "output name \"a/../../x\" refused: " + kDotDot,
+       "data name \"a/../../x\" refused: " + kDotDot},
+      {"a/..", "output name \"a/..\" refused: " + kDotDot, "data name \"a/..\" refused: " + kDotDot},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckOutputName(c.name).message(), c.output_error) << c.name;
+    EXPECT_EQ(CheckDataName(c.name).message(), c.data_error) << c.name;
+  }
+}
+
+// A data, signature or settings argument whose comma (or "=") would make it inline text is a path
+// when it names an existing regular file; otherwise the characters decide as before.
+TEST(SourceTest, AnExistingFileIsAPathWhateverItsCharacters) {
+  const std::string folder = "C:\\Users\\Smith, John\\tmp\\";
+  const FileTest exists = [&](const std::string& path) { return path == folder + "t1.csv"; };
+  EXPECT_EQ(DataSource(folder + "t1.csv", exists), Source::Path(folder + "t1.csv"));
+  EXPECT_EQ(DataSource(folder + "t2.csv", exists), Source::Inline(folder + "t2.csv"));
+  EXPECT_EQ(DataSource(folder + "t1.csv"), Source::Inline(folder + "t1.csv"));
+  EXPECT_EQ(SettingsSource("a=b.cfg", [](const std::string&) { return true; }),
+            Source::Path("a=b.cfg"));
+  EXPECT_EQ(SettingsSource("a=b.cfg", [](const std::string&) { return false; }),
+            Source::Inline("a=b.cfg"));
+
+  // In PC mode the signatures beside the data follow the same rule, each by its own file.
+  const FileTest data_and_subject = [&](const std::string& path) {
+    return path == folder + "t1.csv" || path == folder + "sub_sigs\\t1.csv";
+  };
+  base::Result<Sources> pc = DeriveSources(folder + "t1.csv", true, "", data_and_subject);
+  ASSERT_TRUE(pc.ok());
+  EXPECT_EQ(pc.value().inputpath, Source::Path(folder + "t1.csv"));
+  EXPECT_EQ(pc.value().subsigpath, Source::Path(folder + "sub_sigs\\t1.csv"));
+  EXPECT_EQ(pc.value().opsigpath, Source::Inline(folder + "op_sigs\\t1.csv"));
+  // The parts of an inline block are never looked up.
+  base::Result<Sources> block = DeriveSources("fd:a,b\r\nsig:1,2", false, "/R",
+                                              [](const std::string&) { return true; });
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(block.value().inputpath, Source::Inline("a,b"));
+}
+
 }  // namespace
 }  // namespace cli

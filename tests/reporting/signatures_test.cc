@@ -1,6 +1,7 @@
 #include "reporting/signatures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -139,6 +140,96 @@ TEST(ParseSignaturesTest, EveryCoordinateIsFinite) {
   SigPoints points = ParseSignatures({"1e308,1e308", "-1e309,5", "nan(1),inf", "1,-nan"});
   for (const SigPoint& p : points) {
     EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+  }
+}
+
+TEST(ReadCSVSigFileTest, LimitsRefuseHugeSignatures) {
+  TempDir dir;
+  const std::string huge = dir.Write("huge.sig", "");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxSignatureBytes + 1)), 0);
+  EXPECT_EQ(testing_support::ReadDataArgument(huge, kMaxSignatureBytes).error(),
+            "read " + huge + ": file too large: 67108865 bytes, the limit is 67108864 bytes");
+  // Line ends alone: one line more than the limit is refused before the lines are made.
+  base::Result<Lines> lines = ReadCSVSigFile(std::string(kMaxSignatureLines, '\n'));
+  ASSERT_FALSE(lines.ok());
+  EXPECT_EQ(lines.error(), "the signature has 10000001 lines, more than the limit of 10000000");
+  EXPECT_TRUE(lines.status().refused());
+  EXPECT_EQ(ReadCSVSigFile(std::string(kMaxSignatureLines - 1, '\n')).value().size(),
+            kMaxSignatureLines);
+}
+
+// The strokes of `points`, each the list of its visible points, as the drawing takes them.
+std::vector<SigPoints> Strokes(const SigPoints& points) {
+  std::vector<SigPoints> strokes;
+  bool pen_down = false;
+  for (const SigPoint& point : points) {
+    if (!point.Vis) {
+      pen_down = false;
+      continue;
+    }
+    if (!pen_down) strokes.emplace_back();
+    pen_down = true;
+    strokes.back().push_back(point);
+  }
+  return strokes;
+}
+
+bool SamePoint(const SigPoint& a, const SigPoint& b) {
+  return a.X == b.X && a.Y == b.Y && a.Vis == b.Vis;
+}
+
+TEST(ThinSignatureTest, ShortListsStayAsTheyAre) {
+  SigPoints points = {{1, 1, true}, {0, 0, false}, {0, 0, false}, {2, 2, true}};
+  SigPoints thinned = ThinSignature(points, 4);
+  ASSERT_EQ(thinned.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(SamePoint(thinned[i], points[i]));
+}
+
+// A long list keeps every drawn stroke with its ends and pen lifts, and thins the points between
+// evenly; strokes of one point (which draw nothing) and repeated pen lifts go first.
+TEST(ThinSignatureTest, LongListsKeepTheirStrokesAndShape) {
+  SigPoints points;
+  auto stroke = [&points](size_t n, double y) {
+    for (size_t i = 1; i <= n; ++i) points.push_back({static_cast<double>(i), y, true});
+    points.push_back({0, 0, false});
+    points.push_back({0, 0, false});
+  };
+  stroke(3000, 1);
+  stroke(1, 2);  // Draws nothing.
+  stroke(5000, 3);
+  stroke(2, 4);
+  SigPoints thinned = ThinSignature(points, 1000);
+  EXPECT_LE(thinned.size(), 1000u);
+  EXPECT_GE(thinned.size(), 990u);
+  std::vector<SigPoints> before = Strokes(points);
+  std::vector<SigPoints> after = Strokes(thinned);
+  ASSERT_EQ(after.size(), 3u);
+  const std::vector<size_t> drawn = {0, 2, 3};  // The strokes of more than one point.
+  for (size_t j = 0; j < after.size(); ++j) {
+    const SigPoints& from = before[drawn[j]];
+    EXPECT_TRUE(SamePoint(after[j].front(), from.front())) << j;
+    EXPECT_TRUE(SamePoint(after[j].back(), from.back())) << j;
+  }
+  // Evenly: the long strokes keep shares in proportion to their lengths, in their order.
+  EXPECT_NEAR(static_cast<double>(after[1].size()) / after[0].size(), 5000.0 / 3000, 0.05);
+  for (size_t i = 1; i < after[1].size(); ++i) EXPECT_GT(after[1][i].X, after[1][i - 1].X);
+}
+
+// More strokes than fit leave out whole strokes, evenly, and never exceed the limit.
+TEST(ThinSignatureTest, TooManyStrokesAreThinnedEvenly) {
+  SigPoints points;
+  for (int s = 0; s < 3000; ++s) {
+    points.push_back({1, static_cast<double>(s + 1), true});
+    points.push_back({2, static_cast<double>(s + 1), true});
+    points.push_back({0, 0, false});
+  }
+  SigPoints thinned = ThinSignature(points, 300);
+  EXPECT_LE(thinned.size(), 300u);
+  std::vector<SigPoints> after = Strokes(thinned);
+  ASSERT_EQ(after.size(), 100u);
+  for (size_t j = 0; j < after.size(); ++j) {
+    ASSERT_EQ(after[j].size(), 2u);
+    EXPECT_EQ(after[j][0].Y, static_cast<double>(j * 30 + 30));  // Every 30th stroke.
   }
 }
 

@@ -3,6 +3,7 @@
 #include "reporting/text_table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/read_source.h"
 #include "support/temp_dir.h"
@@ -113,6 +114,45 @@ TEST(ReadCSVFileTest, MissingFileReportsTheSystemError) {
   EXPECT_EQ(table.error(), "open " + path + ": No such file or directory");
 }
 
+// Data is refused before its table is built when a row, or the whole, holds more fields than the
+// limits allow; at the limits it is read.
+TEST(ReadCSVFileTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
+  auto row_of = [](size_t fields) { return std::string(fields - 1, ',') + "\n"; };
+  struct Case {
+    std::string text;
+    std::string error;  // Empty: read.
+  };
+  std::string at_total;
+  for (size_t i = 0; i < kMaxFields / kMaxFieldsPerRow; ++i) at_total += row_of(kMaxFieldsPerRow);
+  const std::vector<Case> cases = {
+      {"a,b\n" + row_of(kMaxFieldsPerRow), ""},
+      {"a,b\n" + row_of(kMaxFieldsPerRow + 1), "line 2 has 1001 fields, more than the limit of 1000 a row"},
+      {std::string(200'000'000 / 100, ','), "line 1 has 2000001 fields, more than the limit of 1000 a row"},
+      {at_total, ""},
+      {at_total + "x\n", "the data has more than 500000 fields, the limit"},
+  };
+  for (const Case& c : cases) {
+    base::Result<Table> table = ReadCSVFile(c.text);
+    if (c.error.empty()) {
+      EXPECT_TRUE(table.ok()) << table.error();
+    } else {
+      ASSERT_FALSE(table.ok());
+      EXPECT_EQ(table.error(), c.error);
+      EXPECT_TRUE(table.status().refused());
+    }
+  }
+}
+
+TEST(ReadCSVFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  TempDir dir;
+  const std::string huge = dir.Write("huge.csv", "");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxDataBytes + 1)), 0);
+  EXPECT_EQ(testing_support::ReadDataArgument(huge).error(),
+            "read " + huge + ": file too large: 268435457 bytes, the limit is 268435456 bytes");
+  EXPECT_EQ(testing_support::ReadDataArgument("/dev/zero").error(),
+            "read /dev/zero: not a regular file (a character device)");
+}
+
 TEST(GetAtTest, ReturnsFieldOrRangeError) {
   Row row = {"a", "b", "c", "d", "e", "f", "g"};
   base::Result<std::string> inside = GetAt(row, 6);
@@ -126,7 +166,7 @@ TEST(GetAtTest, ReturnsFieldOrRangeError) {
 }
 
 TEST(ReadNumberedTableTest, CountsEveryLineBlankOnesIncluded) {
-  const NumberedTable table = ReadNumberedTable("a,b\n\n   \r\nc,d\r\n\ne\n");
+  const NumberedTable table = ReadNumberedTable("a,b\n\n   \r\nc,d\r\n\ne\n").value();
   EXPECT_EQ(table.rows, (Table{{"a", "b"}, {"c", "d"}, {"e"}}));
   EXPECT_EQ(table.lines, (std::vector<size_t>{1, 4, 6}));
 }

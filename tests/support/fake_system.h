@@ -28,11 +28,12 @@ class FakeSystem : public cli::System {
     if (folder_error) return base::Status::Error(*folder_error);
     return real_->MakeFolders(path);
   }
-  base::Result<std::string> ReadFile(const std::string& path) override {
+  base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
     files_read.push_back(path);
     if (read_error) return base::Status::Error(*read_error);
-    return real_->ReadFile(path);
+    return real_->ReadFile(path, max_bytes);
   }
+  bool IsRegularFile(const std::string& path) const override { return real_->IsRegularFile(path); }
   std::string RunProgram(const std::string& program,
                          const std::vector<std::string>& args) override {
     calls.push_back({program, args});

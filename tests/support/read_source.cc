@@ -8,9 +8,9 @@
 
 namespace testing_support {
 
-base::Result<std::string> ReadDataArgument(const std::string& argument) {
+base::Result<std::string> ReadDataArgument(const std::string& argument, uint64_t max_bytes) {
   std::unique_ptr<cli::System> system = cli::MakeRealSystem("");
-  return cli::ReadSource(cli::DataSource(argument), *system);
+  return cli::ReadSource(cli::DataSource(argument), max_bytes, *system);
 }
 
 }  // namespace testing_support

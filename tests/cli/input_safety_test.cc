@@ -1,0 +1,190 @@
+// Inputs handled safely by run control, in-process with the fixed folders under a temporary root:
+// names that would leave their folders, inputs that are no regular files, and signatures too long
+// to draw whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "cli/run.h"
+#include "support/fake_system.h"
+#include "fault_support.h"
+#include "support/temp_dir.h"
+
+namespace cli {
+namespace {
+
+using cli_testing::FakeSystem;
+using fault_testing::ExpectSoundPdf;
+using fault_testing::FolderEntries;
+using testing_support::TempDir;
+using Names = std::vector<std::string>;
+
+const std::string kLogo = GR_SOURCE_DIR "/examples/logo.png";
+const std::string kFitLog =
+    "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n"
+    "2024-04-02,08:30,Doe J.,3M 7502,OSHA CNP,Med,218,Whitaker Sam,Pass\n";
+const std::string kCalibration =
+    "Date,Orifice,Serial,10,20,40,60,80,100,125,150,Supply\n"
+    "2024-05-14,LO-1,S/N 4471,0.019,0.075,0.299,0.673,1.197,1.870,2.922,4.208,28.6\n";
+const std::string kFitReport =
+    "Doe,Jane,ID7,Acme,SN1,2024-01-15,2024-06-03,1717430400\n"
+    "OSHA CNP,15,3M 8210,M,FF\n"
+    "1,Normal Breathing,0.20%,500\n"
+    "Whitaker,Sam,100,500,0.20%,Pass,\n";
+const std::string kStamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )";
+
+std::string Escaped(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// `err` is exactly these log lines, each a pattern.
+void ExpectLogLines(const std::string& err, const std::vector<std::string>& patterns) {
+  std::string all;
+  for (const std::string& pattern : patterns) all += kStamp + pattern + "\n";
+  EXPECT_TRUE(std::regex_match(err, std::regex(all))) << err;
+}
+
+struct Outcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+class InputSafetyTest : public ::testing::Test {
+ protected:
+  InputSafetyTest() : system_(temp_.path()) {
+    temp_.Write("reporting/config/report.cfg", "Line1=Acme Ltd\nLogo=" + kLogo + "\n");
+    std::filesystem::copy_file(kLogo, Root() + "/reporting/Logo.png");
+    temp_.Write("tmp/log.csv", kFitLog);
+    temp_.Write("tmp/t1.csv", kFitReport);
+    temp_.Write("tmp/cal.csv", kCalibration);
+  }
+
+  Outcome Run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status = RunGenerateReport(args, system_, out, err);
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+  }
+  Names Notices() const {
+    Names events;
+    for (const cli_testing::ProgramCall& call : system_.calls) events.push_back(call.args.back());
+    return events;
+  }
+  std::string Root() const { return temp_.path(); }
+  void MakeFifo(const std::string& name) {
+    std::filesystem::create_directories(std::filesystem::path(temp_.File(name)).parent_path());
+    ASSERT_EQ(::mkfifo(temp_.File(name).c_str(), 0600), 0);
+  }
+
+  TempDir temp_;
+  FakeSystem system_;
+};
+
+TEST_F(InputSafetyTest, OutputNamesThatLeaveThePdfFolderAreRefused) {
+  for (const std::string name : {"../r1", "", "a/../../r1"}) {
+    SCOPED_TRACE(name);
+    system_.calls.clear();
+    Outcome outcome = Run({"gr", "log.csv", name, "-fl"});
+    EXPECT_EQ(outcome.status, -1);
+    ExpectLogLines(outcome.err, {"output name \"" + Escaped(name) + "\" refused: .*"});
+    EXPECT_EQ(Notices(), Names{"pdf_fail"});
+    EXPECT_EQ(FolderEntries(Root() + "/reporting"), (Names{"Logo.png", "config"}));
+    EXPECT_EQ(FolderEntries(Root()), (Names{"reporting", "tmp"}));
+  }
+}
+
+TEST_F(InputSafetyTest, DataNamesThatLeaveTheDataFolderAreRefusedLikeUnreadableData) {
+  temp_.Write("log.csv", kFitLog);  // What "../log.csv" would reach.
+  Outcome outcome = Run({"gr", "../log.csv", "r1", "-fl"});
+  EXPECT_EQ(outcome.status, 1);
+  ExpectLogLines(outcome.err, {R"(data name "\.\./log\.csv" refused: it holds a "\.\." component)"});
+  EXPECT_EQ(Notices(), Names{});
+
+  temp_.Write("t1.csv", kFitReport);
+  outcome = Run({"gr", "../t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.out.ends_with("\nFit Report Started\n<nil>\n")) << outcome.out;
+  ExpectLogLines(outcome.err, {R"(data name "\.\./t1\.csv" refused: .*)"});
+  EXPECT_EQ(Notices(), Names{});
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/reporting/PDF"));
+}
+
+// A FIFO that nobody writes, a device or a folder as test data ends the run at once.
+TEST_F(InputSafetyTest, DataThatIsNoRegularFileIsRefusedAtOnce) {
+  MakeFifo("tmp/fifo.csv");
+  std::filesystem::create_directories(Root() + "/tmp/folder.csv");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"gr", "fifo.csv", "r1", "-fl"},
+       "read " + Escaped(Root()) + "/tmp/fifo\\.csv: not a regular file \\(a named pipe\\)"},
+      {{"gr", "folder.csv", "r1", "-cs"}, "read " + Escaped(Root()) + "/tmp/folder\\.csv: Is a directory"},
+      {{"gr", "/dev/zero", temp_.File("r1"), "-fl", "-pc", "Logo=" + kLogo},
+       "read /dev/zero: not a regular file \\(a character device\\)"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, 1);
+    ExpectLogLines(outcome.err, {c.error});
+  }
+}
+
+// A logo that is a device fails the save with its reason; a signature or settings path that is a
+// FIFO is said in the log and passed over like an unreadable one.
+TEST_F(InputSafetyTest, OtherInputsThatAreNoRegularFilesAreRefusedWithAMessage) {
+  Outcome logo = Run({"gr", temp_.File("tmp/cal.csv"), temp_.File("c1"), "-cs", "-pc",
+                      "Logo=/dev/zero"});
+  EXPECT_EQ(logo.status, -1);
+  ExpectLogLines(logo.err,
+                 {"Cannot save PDF: read /dev/zero: not a regular file \\(a character device\\)"});
+
+  MakeFifo("data/Subject_Sigs/t1.csv");
+  Outcome signature = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(signature.status, 0) << signature.err;
+  ExpectLogLines(signature.err, {"read " + Escaped(Root()) +
+                                 "/data/Subject_Sigs/t1\\.csv: not a regular file \\(a named pipe\\)"});
+  ExpectSoundPdf(Root() + "/reporting/PDF/r1.pdf");
+
+  std::filesystem::remove(Root() + "/reporting/config/report.cfg");
+  MakeFifo("reporting/config/report.cfg");
+  Outcome settings = Run({"gr", "cal.csv", "c2", "-cs"});
+  EXPECT_EQ(settings.status, 0) << settings.err;
+  ExpectLogLines(settings.err, {"cannot read the settings file " + Escaped(Root()) +
+                                "/reporting/config/report\\.cfg: not a regular file \\(a named pipe\\)"});
+}
+
+// A signature longer than the drawing takes is thinned, with a log line saying so.
+TEST_F(InputSafetyTest, LongSignaturesAreThinnedWithALogLine) {
+  std::string points;
+  for (int i = 1; i <= 60'000; ++i) points += std::to_string(i % 500 + 1) + ",10\n";
+  temp_.Write("data/Subject_Sigs/t1.csv", points);
+  temp_.Write("data/Operator_Sigs/t1.csv", "1,1\n2,2\n");
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  ExpectLogLines(outcome.err, {"the subject's signature has 60001 points, thinned evenly to 50000 "
+                               "for drawing"});
+  ExpectSoundPdf(Root() + "/reporting/PDF/r1.pdf");
+}
+
+// A data path in a folder whose name holds a comma, and a settings file whose name holds "=", are
+// read as the files they name.
+TEST_F(InputSafetyTest, PathsHoldingCommasOrEqualsSignsThatNameFilesAreRead) {
+  const std::string data = temp_.Write("Smith, John/log.csv", kFitLog);
+  const std::string settings = temp_.Write("a=b/report.cfg", "Logo=" + kLogo + "\n");
+  Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", settings});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(system_.files_read, (Names{settings, data}));
+  ExpectSoundPdf(temp_.File("l1.pdf"));
+}
+
+}  // namespace
+}  // namespace cli
