@@ -14,15 +14,15 @@ std::string Plural(size_t count, const char* noun) {
 
 }  // namespace
 
-base::Result<Table> ReadCSVFile(std::string_view text) {
-  base::Result<NumberedTable> table = ReadNumberedTable(text);
+base::Result<Table> ReadCSVFile(std::string_view text, FieldLimits limits) {
+  base::Result<NumberedTable> table = ReadNumberedTable(text, limits);
   if (!table.ok()) return table.status();
   return std::move(table.value().rows);
 }
 
-base::Result<NumberedTable> ReadNumberedTable(std::string_view text) {
+base::Result<NumberedTable> ReadNumberedTable(std::string_view text, FieldLimits limits) {
   // This reader serves the fit report's few rows; list reports keep the one-buffer table itself.
-  base::Result<TextTable> parsed = TextTable::Parse(std::string(text));
+  base::Result<TextTable> parsed = TextTable::Parse(std::string(text), limits);
   if (!parsed.ok()) return parsed.status();
   const TextTable& views = parsed.value();
   NumberedTable table;

@@ -19,18 +19,24 @@ using Table = std::vector<Row>;
 // Limits that keep memory in proportion to the data whatever it holds, set far above any real test
 // data: a data file is refused unread beyond kMaxDataBytes, and data with a row of more than
 // kMaxFieldsPerRow fields or more than kMaxFields fields in all is refused before its table is built.
-// However short, each field costs an entry in the table and some 40 bytes on the page, so the field
-// count, not the file's size, bounds the memory of data made of commas or line ends (500,000 fields:
-// a fit test log of 55,000 tests).
+// However short, each field costs a 4-byte entry in the table (pages are compressed as they close, so
+// drawing adds little), so the field count bounds the memory of data made of commas or line ends:
+// at most 200 MB of entries beside the text (50,000,000 fields: a fit test log of 5.5 million tests).
 inline constexpr uint64_t kMaxDataBytes = 256ull << 20;
 inline constexpr size_t kMaxFieldsPerRow = 1000;
-inline constexpr size_t kMaxFields = 500'000;
+inline constexpr size_t kMaxFields = 50'000'000;
+
+// The field limits one parse applies; tests give smaller ones.
+struct FieldLimits {
+  size_t per_row = kMaxFieldsPerRow;
+  size_t total = kMaxFields;
+};
 
 // Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes
 // are removed, blank lines skipped, lines starting with "ppe:" cut to their item list, and each line
 // split at every comma (TextTable::Parse does the parsing). Fails only when the data goes over a
 // field limit (a Status::Refusal naming the limit and the line) or is 4 GiB or more.
-base::Result<Table> ReadCSVFile(std::string_view text);
+base::Result<Table> ReadCSVFile(std::string_view text, FieldLimits limits = {});
 
 // A table with the line of the text each row came from, counted from 1 with blank lines included,
 // so that a message about a row names the line a person finds in their editor.
@@ -40,7 +46,8 @@ struct NumberedTable {
 };
 
 // ReadCSVFile with the line numbers.
-base::Result<NumberedTable> ReadNumberedTable(std::string_view text);
+base::Result<NumberedTable> ReadNumberedTable(std::string_view text,
+                                              FieldLimits limits = {});
 
 // Field `i` of `row`, or an error "index out of range [i] with length n".
 base::Result<std::string> GetAt(const Row& row, size_t i);

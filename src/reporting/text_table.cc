@@ -56,19 +56,19 @@ struct TableSize {
 
 // Counts the rows and checks the field limits before any row is built, so that data made of
 // commas or line ends is refused at the cost of one pass over it.
-base::Result<TableSize> CountRows(std::string_view text) {
+base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
   TableSize size;
   base::Status refusal;
   ForEachRowText(text, [&](std::string_view row_text, size_t line_number) {
     const size_t in_row = CountFields(row_text);
     ++size.rows;
     size.fields += in_row;
-    if (in_row > kMaxFieldsPerRow) {
+    if (in_row > limits.per_row) {
       refusal = base::Status::Refusal("line " + std::to_string(line_number) + " has " +
                                       std::to_string(in_row) + " fields, more than the limit of " +
-                                      std::to_string(kMaxFieldsPerRow) + " a row");
-    } else if (size.fields > kMaxFields) {
-      refusal = base::Status::Refusal("the data has more than " + std::to_string(kMaxFields) +
+                                      std::to_string(limits.per_row) + " a row");
+    } else if (size.fields > limits.total) {
+      refusal = base::Status::Refusal("the data has more than " + std::to_string(limits.total) +
                                       " fields, the limit");
     }
     return refusal.ok();
@@ -112,12 +112,12 @@ size_t TextTable::LineOf(size_t r) const {
 
 void TextTable::EndRow(size_t end) { bounds_.push_back(static_cast<uint32_t>(end + 1)); }
 
-base::Result<TextTable> TextTable::Parse(std::string text) {
+base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   RemoveCarriageReturns(text);
   if (text.size() >= std::numeric_limits<uint32_t>::max()) {
     return base::Status::Error("test data too large: " + std::to_string(text.size()) + " bytes");
   }
-  const base::Result<TableSize> size = CountRows(text);
+  const base::Result<TableSize> size = CountRows(text, limits);
   if (!size.ok()) return size.status();
   TextTable table;
   table.text_ = std::move(text);

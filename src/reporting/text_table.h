@@ -39,8 +39,8 @@ class TextTable {
 
   // Parses test data the way ReadCSVFile does, keeping `text` itself as the buffer. Fails for a
   // text of 4 GiB or more, which the offsets cannot address, and for data over a field limit
-  // (kMaxFieldsPerRow, kMaxFields), which is counted in one pass before any row is built.
-  static base::Result<TextTable> Parse(std::string text);
+  // (`limits`), which is counted in one pass before any row is built.
+  static base::Result<TextTable> Parse(std::string text, FieldLimits limits = {});
 
   size_t size() const { return row_bounds_.empty() ? 0 : row_bounds_.size() - 1; }
   bool empty() const { return size() == 0; }

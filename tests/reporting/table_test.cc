@@ -122,17 +122,19 @@ TEST(ReadCSVFileTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
     std::string text;
     std::string error;  // Empty: read.
   };
+  // The total limit itself is far too large for a test's table: a smaller one shows the rule.
+  const FieldLimits limits{kMaxFieldsPerRow, 5 * kMaxFieldsPerRow};
   std::string at_total;
-  for (size_t i = 0; i < kMaxFields / kMaxFieldsPerRow; ++i) at_total += row_of(kMaxFieldsPerRow);
+  for (size_t i = 0; i < limits.total / kMaxFieldsPerRow; ++i) at_total += row_of(kMaxFieldsPerRow);
   const std::vector<Case> cases = {
       {"a,b\n" + row_of(kMaxFieldsPerRow), ""},
       {"a,b\n" + row_of(kMaxFieldsPerRow + 1), "line 2 has 1001 fields, more than the limit of 1000 a row"},
       {std::string(200'000'000 / 100, ','), "line 1 has 2000001 fields, more than the limit of 1000 a row"},
       {at_total, ""},
-      {at_total + "x\n", "the data has more than 500000 fields, the limit"},
+      {at_total + "x\n", "the data has more than 5000 fields, the limit"},
   };
   for (const Case& c : cases) {
-    base::Result<Table> table = ReadCSVFile(c.text);
+    base::Result<Table> table = ReadCSVFile(c.text, limits);
     if (c.error.empty()) {
       EXPECT_TRUE(table.ok()) << table.error();
     } else {
