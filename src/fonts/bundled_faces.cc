@@ -1,6 +1,6 @@
 #include "fonts/bundled_faces.h"
 
-#include <cctype>
+#include "base/ascii.h"
 
 namespace fonts {
 
@@ -8,21 +8,6 @@ namespace fonts {
 extern const std::string_view kLiberationSerifRegular;
 extern const std::string_view kLiberationSerifBold;
 extern const std::string_view kLiberationSansItalic;
-
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string_view BundledFaceData(BundledFace face) {
   switch (face) {
@@ -34,7 +19,8 @@ std::string_view BundledFaceData(BundledFace face) {
 }
 
 BundledFace BundledFaceFor(std::string_view family, bool bold) {
-  if (SameIgnoringCase(family, "Helvetica") || SameIgnoringCase(family, "Arial")) {
+  if (base::EqualsIgnoringAsciiCase(family, "Helvetica") ||
+      base::EqualsIgnoringAsciiCase(family, "Arial")) {
     return BundledFace::kSansItalic;
   }
   return bold ? BundledFace::kSerifBold : BundledFace::kSerifRegular;

@@ -1,7 +1,6 @@
 #include "pdfwriter/fonts.h"
 
-#include <cctype>
-
+#include "base/ascii.h"
 #include "pdfwriter/winansi_glyphs.h"
 
 namespace pdf {
@@ -32,17 +31,6 @@ constexpr BaseFont kCourier[4] = {
 constexpr BaseFont kSymbol = Symbolic("Symbol", kSymbolWidths);
 constexpr BaseFont kZapfDingbats = Symbolic("ZapfDingbats", kZapfDingbatsWidths);
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 int StyleIndex(FontStyle style) {
   switch (style) {
     case FontStyle::kRegular: return 0;
@@ -57,14 +45,15 @@ int StyleIndex(FontStyle style) {
 
 const BaseFont* FindBaseFont(std::string_view family, FontStyle style) {
   const int index = StyleIndex(style);
-  if (SameIgnoringCase(family, "Times")) return &kTimes[index];
+  if (base::EqualsIgnoringAsciiCase(family, "Times")) return &kTimes[index];
   // Arial is not a base font; Helvetica has the same metrics and stands in for it.
-  if (SameIgnoringCase(family, "Helvetica") || SameIgnoringCase(family, "Arial")) {
+  if (base::EqualsIgnoringAsciiCase(family, "Helvetica") ||
+      base::EqualsIgnoringAsciiCase(family, "Arial")) {
     return &kHelvetica[index];
   }
-  if (SameIgnoringCase(family, "Courier")) return &kCourier[index];
-  if (SameIgnoringCase(family, "Symbol")) return &kSymbol;
-  if (SameIgnoringCase(family, "ZapfDingbats")) return &kZapfDingbats;
+  if (base::EqualsIgnoringAsciiCase(family, "Courier")) return &kCourier[index];
+  if (base::EqualsIgnoringAsciiCase(family, "Symbol")) return &kSymbol;
+  if (base::EqualsIgnoringAsciiCase(family, "ZapfDingbats")) return &kZapfDingbats;
   return nullptr;
 }
 

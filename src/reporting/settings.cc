@@ -1,8 +1,9 @@
 #include "reporting/settings.h"
 
-#include <cctype>
 #include <string_view>
 #include <utility>
+
+#include "base/ascii.h"
 
 namespace reporting {
 namespace {
@@ -70,16 +71,6 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
   return nullptr;
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -97,7 +88,7 @@ SettingsLines SettingsFileLines(std::string_view content, const std::string& pat
 }
 
 bool WantsPdfA1b(const Settings& settings) {
-  return SameIgnoringAsciiCase(settings.archive, kArchivePdfA1b);
+  return base::EqualsIgnoringAsciiCase(settings.archive, kArchivePdfA1b);
 }
 
 bool HasUnknownArchive(const Settings& settings) {
