@@ -11,6 +11,7 @@
 #include "cli/run.h"
 #include "support/fake_system.h"
 #include "fault_support.h"
+#include "support/sample_data.h"
 #include "support/temp_dir.h"
 
 namespace cli {
@@ -19,21 +20,13 @@ namespace {
 using cli_testing::FakeSystem;
 using fault_testing::ExpectSoundPdf;
 using fault_testing::FolderEntries;
+using testing_support::kCalibration;
+using testing_support::kFitLog;
+using testing_support::kFitReport;
 using testing_support::TempDir;
 using Names = std::vector<std::string>;
 
 const std::string kLogo = GR_SOURCE_DIR "/examples/logo.png";
-const std::string kFitLog =
-    "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n"
-    "2024-04-02,08:30,Doe J.,3M 7502,OSHA CNP,Med,218,Whitaker Sam,Pass\n";
-const std::string kCalibration =
-    "Date,Orifice,Serial,10,20,40,60,80,100,125,150,Supply\n"
-    "2024-05-14,LO-1,S/N 4471,0.019,0.075,0.299,0.673,1.197,1.870,2.922,4.208,28.6\n";
-const std::string kFitReport =
-    "Doe,Jane,ID7,Acme,SN1,2024-01-15,2024-06-03,1717430400\n"
-    "OSHA CNP,15,3M 8210,M,FF\n"
-    "1,Normal Breathing,0.20%,500\n"
-    "Whitaker,Sam,100,500,0.20%,Pass,\n";
 const std::string kStamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )";
 
 std::string Escaped(const std::string& text) {
