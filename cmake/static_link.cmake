@@ -1,6 +1,8 @@
-# GR_STATIC_LINK: the program carries its image libraries (zlib, libpng, libjpeg, giflib) and the C++
-# runtime inside, so that starting it loads only the C library. A report costs a few milliseconds,
-# and loading and relocating five more shared libraries was a large part of them.
+# GR_STATIC_LINK: the program carries its image libraries (zlib, libpng, libjpeg, giflib), the C++
+# runtime and, where the C library allows it, the C library itself inside (a static position-
+# independent executable), so that starting it loads nothing. A report costs about a millisecond,
+# and the dynamic loader's work (mapping libraries, looking up and relocating symbols) was half the
+# cost of starting. Without a static C library the program still loads libc and libm.
 #
 # Included from the top-level CMakeLists.txt, which then finds the libraries with
 # gr_find_image_libraries(). Where a toolchain already links everything
@@ -39,9 +41,20 @@ macro(gr_find_image_libraries)
   set(CMAKE_FIND_LIBRARY_SUFFIXES ${_gr_saved_suffixes})
 endmacro()
 
-# Called on the program once it exists: the C++ runtime and libgcc go inside it too.
+# Called on the program once it exists: the C++ runtime and libgcc go inside it too, and the C
+# library as well where a static-pie link works.
 function(gr_link_runtime_statically target)
-  if(GR_STATIC_LINK_ACTIVE)
+  if(NOT GR_STATIC_LINK_ACTIVE)
+    return()
+  endif()
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+  check_cxx_source_compiles("#include <cmath>\nint main(int argc, char**) { return std::lround(argc * 0.5); }"
+                            GR_HAS_STATIC_PIE)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(GR_HAS_STATIC_PIE)
+    target_link_options(${target} PRIVATE -static-pie)
+  else()
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -1,6 +1,5 @@
 // The machine seam on Linux and other POSIX systems.
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,17 +8,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
+#include "cli/passwd_file.h"
 #include "cli/system.h"
 
 extern char** environ;
 
 namespace cli {
 namespace {
+
+constexpr uint64_t kMaxPasswdBytes = 16u << 20;
 
 std::string SystemReason(int error_number) { return std::strerror(error_number); }
 
@@ -108,22 +111,19 @@ class RealSystem : public System {
 
   std::string Root() const override { return root_; }
 
+  // The password file's entry first, as the user's own record; $HOME for a user the file does not
+  // list (one from a network directory). Reading the file rather than asking the name service keeps
+  // the program free of the C library's dynamically loaded lookup modules, so it can be linked
+  // statically and start quickly.
   std::optional<std::string> HomeFolder() const override {
-    long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    int result;
-    // The entry may not fit the suggested buffer; grow it until it does (within reason).
-    while ((result = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) ==
-               ERANGE &&
-           buffer.size() < (1u << 20)) {
-      buffer.resize(buffer.size() * 2);
+    base::Result<std::string> passwd = base::ReadRegularFile("/etc/passwd", kMaxPasswdBytes);
+    if (passwd.ok()) {
+      std::optional<std::string> home = HomeInPasswdFile(passwd.value(), ::getuid());
+      if (home) return home;
     }
-    if (result != 0 || found == nullptr || entry.pw_dir == nullptr || entry.pw_dir[0] == '\0') {
-      return std::nullopt;
-    }
-    return std::string(entry.pw_dir);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home);
+    return std::nullopt;
   }
 
   // Walks the path from its start so that every missing parent is made in turn.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "cli/passwd_file.h"
 #include "cli/system.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +61,28 @@ TEST(RealSystemTest, FindsTheUsersHomeFolder) {
   }
   std::unique_ptr<System> system = MakeRealSystem("");
   EXPECT_EQ(system->HomeFolder(), std::optional<std::string>(entry->pw_dir));
+}
+
+TEST(PasswdFileTest, FindsTheFirstWellFormedEntryOfTheUid) {
+  const std::string passwd =
+      "# a comment line\n"
+      "root:x:0:0:root:/root:/bin/bash\n"
+      "broken:x:1000:1000\n"                          // too few fields: skipped
+      "toolong:x:1000:1000:a:/a:/bin/sh:extra\n"      // too many: skipped
+      "signed:x:+1000:1000::/plus:/bin/sh\n"          // not a plain number: skipped
+      "ann:x:1000:1000:Ann,,,:/home/ann:/bin/bash\n"
+      "again:x:1000:1000::/home/again:/bin/sh\n"
+      "nohome:x:1001:1001:::/bin/sh\n"
+      "last:x:1002:1002::/home/last:/bin/sh";            // no final line feed
+  const struct {
+    uint64_t uid;
+    std::optional<std::string> home;
+  } cases[] = {
+      {0, "/root"}, {1000, "/home/ann"}, {1001, std::nullopt}, {1002, "/home/last"},
+      {1003, std::nullopt}, {100, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HomeInPasswdFile(passwd, c.uid), c.home) << c.uid;
+  EXPECT_EQ(HomeInPasswdFile("", 0), std::nullopt);
 }
 
 TEST(RealSystemTest, KeepsItsRoot) {

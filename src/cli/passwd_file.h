@@ -1,0 +1,18 @@
+// The home folder of a user as the local password file records it.
+#ifndef GENERATE_REPORT_CLI_PASSWD_FILE_H_
+#define GENERATE_REPORT_CLI_PASSWD_FILE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The home field of the first entry of `passwd_text` (lines "name:password:uid:gid:gecos:home:shell")
+// whose uid is `uid`; none when no well-formed entry has it or its home is empty.
+std::optional<std::string> HomeInPasswdFile(std::string_view passwd_text, uint64_t uid);
+
+}  // namespace cli
+
+#endif  // GENERATE_REPORT_CLI_PASSWD_FILE_H_
