@@ -157,7 +157,7 @@ Result<std::string> ReadFileBytes(const std::string& path) {
   return ReadRegularFile(path, std::numeric_limits<uint64_t>::max());
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
+Status WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
   const std::optional<struct stat> existing = ExistingFile(path);
   // A new file is created as any file is (0666 less the umask), so the temporary file already has
   // its final mode. A replacement starts owner-only, at most, and widens just before the rename.
@@ -166,7 +166,9 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
   int fd = CreateTemporary(path, mode, &temp);
   if (fd < 0) return Status::Error(SystemError("open", path));
   Status status = WriteAll(fd, path, bytes);
-  if (status.ok() && ::fsync(fd) != 0) status = Status::Error(SystemError("write", path));
+  if (status.ok() && durability == Durability::kOnStorage && ::fsync(fd) != 0) {
+    status = Status::Error(SystemError("write", path));
+  }
   if (status.ok() && existing) TakeOverAttributes(fd, *existing);
   if (::close(fd) != 0 && status.ok()) status = Status::Error(SystemError("write", path));
   if (status.ok() && std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -20,14 +20,22 @@ Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes)
 // ReadRegularFile without a size limit of its own (only what memory allows).
 Result<std::string> ReadFileBytes(const std::string& path);
 
+// How far a write goes before it counts as done.
+enum class Durability {
+  kOnStorage,  // Flushed to the storage device before the rename: survives a power cut.
+  kWithSystem,  // Handed to the operating system, which writes it back in its own time.
+};
+
 // Writes `bytes` to `path` atomically: the data goes to a temporary file beside the target, is flushed
-// to disk and then renamed over the target. On any failure the temporary file is removed, an existing
-// target is left untouched, and the error is returned.
+// to disk (kOnStorage) and then renamed over the target. Readers see the old file or the whole new
+// one, never a part. On any failure the temporary file is removed, an existing target is left
+// untouched, and the error is returned.
 //
 // File modes (POSIX): a new file gets what an ordinary create gives (0666 less the umask); a file
 // that replaces an existing regular file keeps that file's permission bits, and its owner and group
 // where the system allows. The temporary file is created no more open than the final file and only
 // takes the final mode just before the rename.
-Status WriteFileAtomically(const std::string& path, const std::string& bytes);
+Status WriteFileAtomically(const std::string& path, const std::string& bytes,
+                           Durability durability = Durability::kOnStorage);
 
 }  // namespace base

@@ -109,22 +109,23 @@ Result<std::string> ReadFileBytes(const std::string& path) {
   return ReadRegularFile(path, std::numeric_limits<uint64_t>::max());
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
+Status WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
   std::wstring target = WideText(path);
   std::wstring temp;
   DWORD error = ERROR_FILE_EXISTS;
   HANDLE file = CreateTemporary(target, &temp, &error);
   if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, error));
   error = WriteAll(file, bytes);
-  // The data must be on the disk before the rename makes it the target.
-  if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
+  // For a durable write the data must be on the disk before the rename makes it the target.
+  const bool durable = durability == Durability::kOnStorage;
+  if (error == 0 && durable && !FlushFileBuffers(file)) error = GetLastError();
   if (!CloseHandle(file) && error == 0) error = GetLastError();
   if (error != 0) {
     DeleteFileW(temp.c_str());
     return Status::Error(SystemError("write", path, error));
   }
-  if (!MoveFileExW(temp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+  if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) {
     error = GetLastError();
     DeleteFileW(temp.c_str());
     return Status::Error(SystemError("rename", path, error));

@@ -318,7 +318,12 @@ void Run::MakePdfFolder() {
 }
 
 int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind kind) {
-  base::Status saved = document.Save(outputpath);
+  // On the instrument the front end acts on the completion notice and the power may be cut at any
+  // time, so the report is on storage before the notice goes out. On a PC the report is handed to
+  // the operating system like any program's saved document: waiting for the disk would cost more
+  // than making the report.
+  base::Status saved = document.Save(
+      outputpath, ispc_ ? base::Durability::kWithSystem : base::Durability::kOnStorage);
   if (!saved.ok()) {
     log_.Line("Cannot save PDF: " + saved.message() + "\n");
     return Fail();

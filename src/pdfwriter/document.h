@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/status.h"
 #include "base/text_encoding.h"
 #include "pdfwriter/document_types.h"
@@ -113,8 +114,10 @@ class Document {
   void Fail(base::Status error);
 
   // Finishes the document (footer of the last page, page-count alias) and writes it atomically to
-  // `path`. Returns the latched error without touching the disk, or the error of writing.
-  base::Status Save(const std::string& path);
+  // `path`, flushed to storage unless `durability` leaves it to the system. Returns the latched error
+  // without touching the disk, or the error of writing.
+  base::Status Save(const std::string& path,
+                    base::Durability durability = base::Durability::kOnStorage);
   // Finishes the document and returns the PDF bytes, or the latched error.
   base::Result<std::string> Finish();
 

@@ -25,10 +25,10 @@ base::Result<std::string> Document::Finish() {
   return d.writer.Serialize(OutputOptions{d.alias, d.compress, now});
 }
 
-base::Status Document::Save(const std::string& path) {
+base::Status Document::Save(const std::string& path, base::Durability durability) {
   base::Result<std::string> bytes = Finish();
   if (!bytes.ok()) return bytes.status();
-  return base::WriteFileAtomically(path, bytes.value());
+  return base::WriteFileAtomically(path, bytes.value(), durability);
 }
 
 }  // namespace pdf

@@ -32,16 +32,18 @@ TEST(FileIoTest, ReadsWholeFileAndReportsMissingOne) {
 }
 
 TEST(FileIoTest, AtomicWriteReplacesTargetAndLeavesNoTemporaryFile) {
-  TempDir dir;
-  std::string target = dir.Write("out.pdf", "old");
-  ASSERT_TRUE(base::WriteFileAtomically(target, "new contents").ok());
-  EXPECT_EQ(base::ReadFileBytes(target).value(), "new contents");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    (void)entry;
-    ++files;
+  for (base::Durability durability : {base::Durability::kOnStorage, base::Durability::kWithSystem}) {
+    TempDir dir;
+    std::string target = dir.Write("out.pdf", "old");
+    ASSERT_TRUE(base::WriteFileAtomically(target, "new contents", durability).ok());
+    EXPECT_EQ(base::ReadFileBytes(target).value(), "new contents");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 1);
   }
-  EXPECT_EQ(files, 1);
 }
 
 TEST(FileIoTest, FailedWriteLeavesExistingTargetUntouched) {
