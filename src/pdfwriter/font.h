@@ -31,7 +31,8 @@ class Font {
   virtual std::string_view ResourceName() const = 0;
   // The character of `text` that starts at byte `at` (at < text.size()).
   virtual GlyphAdvance Advance(std::string_view text, size_t at) const = 0;
-  // The advance width of the whole text in thousandths of the font size.
+  // The advance width of the whole text in thousandths of the font size: the sum of its characters'
+  // advances, none of which is negative.
   virtual long long Units(std::string_view text) const = 0;
   // Appends the string operand, delimiters included, that shows `text` with this font.
   virtual void AppendShowOperand(std::string_view text, std::string& out) = 0;

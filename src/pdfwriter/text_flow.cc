@@ -23,6 +23,15 @@ void FlowText(std::string_view text, const Font& font, const FlowFrame& frame, F
     limit = UnitLimit(room, frame.cell_margin, frame.font_size);
   };
   take_room();
+  // Most texts are one line that fits: measured in one pass, they are the last piece whole.
+  if (!text.empty() && text.find('\n') == std::string_view::npos) {
+    const long long whole = font.Units(text);
+    if (static_cast<double>(whole) <= limit) {
+      sink.Place(FlowStep{FlowStep::Kind::kLast, text,
+                          static_cast<double>(whole) * frame.font_size / 1000});
+      return;
+    }
+  }
   bool first_line = true;
   auto line_ended = [&] {
     if (!first_line) return;
