@@ -1,5 +1,8 @@
 #include "pdfwriter/content_stream.h"
 
+#include <array>
+#include <cstring>
+
 #include "pdfwriter/number_format.h"
 
 namespace pdf {
@@ -38,7 +41,12 @@ bool StartsEscapedByteInString(std::string_view content, size_t pos) {
   return in_string && at == pos && content[pos] != ')';
 }
 
-bool IsPlain(unsigned char c) { return c >= 32 && c < 127 && c != '(' && c != ')' && c != '\\'; }
+// Whether a byte shows as itself inside a literal string; looked up, as every byte of page text is.
+constexpr std::array<bool, 256> kShowsAsItself = [] {
+  std::array<bool, 256> table{};
+  for (int c = 32; c < 127; ++c) table[c] = c != '(' && c != ')' && c != '\\';
+  return table;
+}();
 
 }  // namespace
 
@@ -46,7 +54,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
   size_t plain_from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsPlain(c)) continue;
+    if (kShowsAsItself[c]) continue;
     // Runs of bytes that need no escape are copied whole.
     out.append(text.data() + plain_from, i - plain_from);
     plain_from = i + 1;
@@ -65,12 +73,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 void AppendBeginText(std::string& out, double x, double y) {
   // Most of a page is text runs; the head is put together on the stack and appended at once.
-  char head[2 * kMaxNumberLength + 16] = "BT ";
+  char head[2 * kMaxNumberLength + 8];
+  std::memcpy(head, "BT ", 3);
   char* end = FormatNumber(head + 3, x);
   *end++ = ' ';
   end = FormatNumber(end, y);
-  for (char c : std::string_view(" Td ")) *end++ = c;
-  out.append(head, end);
+  std::memcpy(end, " Td ", 4);
+  out.append(head, end + 4);
 }
 
 void AppendEndText(std::string& out) { out.append(" Tj ET\n"); }

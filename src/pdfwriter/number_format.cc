@@ -1,7 +1,5 @@
 #include "pdfwriter/number_format.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace pdf {
@@ -18,6 +16,15 @@ int RoundHalfAwayFromZero(double value) {
   return whole;
 }
 
+// Writes the decimal digits of `whole` (not negative) at `out` and returns the end.
+char* AppendWholeNumber(char* out, int whole) {
+  int digits = 1;
+  for (int rest = whole; rest >= 10; rest /= 10) ++digits;
+  char* const end = out + digits;
+  for (char* at = end; at != out; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+  return end;
+}
+
 }  // namespace
 
 char* FormatNumber(char* out, double value) {
@@ -28,22 +35,23 @@ char* FormatNumber(char* out, double value) {
   if (value > kLimit) value = kLimit;
   if (value < -kLimit) value = -kLimit;
 
-  // Whole thousandths, formatted as integers: several times faster than floating-point to_chars.
+  // Whole thousandths, written as integers: several times faster than floating-point to_chars.
   int thousandths = RoundHalfAwayFromZero(value * 1000);
   if (thousandths < 0) {
     *out++ = '-';
     thousandths = -thousandths;
   }
-  out = std::to_chars(out, out + kMaxNumberLength, thousandths / 1000).ptr;
+  out = AppendWholeNumber(out, thousandths / 1000);
   const int fraction = thousandths % 1000;
   if (fraction == 0) return out;
-  const char digits[3] = {static_cast<char>('0' + fraction / 100),
-                          static_cast<char>('0' + fraction / 10 % 10),
-                          static_cast<char>('0' + fraction % 10)};
-  int length = 3;
-  while (digits[length - 1] == '0') --length;  // The fraction is not 0, so a digit stays.
+  // The fraction's digits up to its last that is not zero.
   *out++ = '.';
-  return std::copy_n(digits, length, out);
+  *out++ = static_cast<char>('0' + fraction / 100);
+  if (fraction % 100 == 0) return out;
+  *out++ = static_cast<char>('0' + fraction / 10 % 10);
+  if (fraction % 10 == 0) return out;
+  *out++ = static_cast<char>('0' + fraction % 10);
+  return out;
 }
 
 void AppendNumber(std::string& out, double value) {
