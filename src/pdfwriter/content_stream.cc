@@ -8,11 +8,14 @@
 namespace pdf {
 namespace {
 
+// "a b ", put together on the stack and appended at once: paths are mostly pairs of numbers.
 void AppendPair(std::string& out, double a, double b) {
-  AppendNumber(out, a);
-  out.push_back(' ');
-  AppendNumber(out, b);
-  out.push_back(' ');
+  char pair[2 * kMaxNumberLength + 2];
+  char* end = FormatNumber(pair, a);
+  *end++ = ' ';
+  end = FormatNumber(end, b);
+  *end++ = ' ';
+  out.append(pair, end);
 }
 
 // Length of the escape token starting at `pos` inside a string body written by AppendEscaped.
