@@ -7,11 +7,11 @@ namespace {
 
 constexpr double kFitTolerance = 1e-6;
 
-// A text fits when its glyphs end by the column's right edge; in the last column the writer would
-// already wrap a text that leaves less than a cell margin before the right margin.
-bool Fits(const pdf::Document& doc, double left, double right, std::string_view text, bool last) {
+// A text `width` wide fits when its glyphs end by the column's right edge; in the last column the
+// writer would already wrap a text that leaves less than a cell margin before the right margin.
+bool Fits(double width, double left, double right, bool last) {
   const double room = right - left - (last ? 2 : 1) * kCellMargin;
-  return doc.TextWidth(text) <= room + kFitTolerance;
+  return width <= room + kFitTolerance;
 }
 
 }  // namespace
@@ -19,8 +19,12 @@ bool Fits(const pdf::Document& doc, double left, double right, std::string_view 
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
                   std::string_view text, bool last) {
   doc.MoveTo(left, top);
-  if (Fits(doc, left, right, text, last)) {
-    doc.Write(h, text);
+  if (text.empty()) return;  // As a write of nothing: no cell, no page break.
+  const double width = doc.TextWidth(text);
+  if (Fits(width, left, right, last)) {
+    // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
+    // measured once instead of again for line breaks.
+    doc.Cell(width, h, text, pdf::Align::kLeft);
     return;
   }
   doc.BeginClip(left, top - kCellClipAbove, right - left, kCellClipHeight);

@@ -16,7 +16,8 @@ inline constexpr double kCellClipHeight = 15;
 
 // Writes `text` with line height `h` in the cell from x `left` to x `right` whose top is `top`,
 // in the current font. A text that fits is written exactly as a plain write at (left, top);
-// `last` marks the table's last column, whose right edge is the right margin.
+// `last` marks the table's last column, whose right edge is the right margin. `text` holds no line
+// break, as no table field does (the reader cuts rows at line feeds and drops carriage returns).
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
                   std::string_view text, bool last);
 
