@@ -1,5 +1,6 @@
 #include "pdfwriter/content_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -51,27 +52,32 @@ constexpr std::array<bool, 256> kShowsAsItself = [] {
   return table;
 }();
 
+bool ShowsAsItself(char c) { return kShowsAsItself[static_cast<unsigned char>(c)]; }
+
+// Appends the escape of byte `c`, which does not show as itself.
+void AppendEscape(std::string& out, unsigned char c) {
+  if (c == '(' || c == ')' || c == '\\') {
+    const char escape[2] = {'\\', static_cast<char>(c)};
+    out.append(escape, 2);
+    return;
+  }
+  const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)),
+                         static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7))};
+  out.append(octal, 4);
+}
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  size_t plain_from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (kShowsAsItself[c]) continue;
+  for (;;) {
     // Runs of bytes that need no escape are copied whole.
-    out.append(text.data() + plain_from, i - plain_from);
-    plain_from = i + 1;
-    if (c == '(' || c == ')' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else {
-      const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)),
-                             static_cast<char>('0' + ((c >> 3) & 7)),
-                             static_cast<char>('0' + (c & 7))};
-      out.append(octal, 4);
-    }
+    const size_t plain = static_cast<size_t>(
+        std::find_if_not(text.begin(), text.end(), ShowsAsItself) - text.begin());
+    out.append(text.data(), plain);
+    if (plain == text.size()) return;
+    AppendEscape(out, static_cast<unsigned char>(text[plain]));
+    text.remove_prefix(plain + 1);
   }
-  out.append(text.data() + plain_from, text.size() - plain_from);
 }
 
 void AppendBeginText(std::string& out, double x, double y) {
