@@ -16,13 +16,11 @@ int RoundHalfAwayFromZero(double value) {
   return whole;
 }
 
-// Writes the decimal digits of `whole` (not negative) at `out` and returns the end.
+// Writes the decimal digits of `whole` (0 to 32,767) at `out` and returns the end.
 char* AppendWholeNumber(char* out, int whole) {
-  int digits = 1;
-  for (int rest = whole; rest >= 10; rest /= 10) ++digits;
-  char* const end = out + digits;
-  for (char* at = end; at != out; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
-  return end;
+  const int digits = whole < 10 ? 1 : whole < 100 ? 2 : whole < 1000 ? 3 : whole < 10000 ? 4 : 5;
+  for (char* at = out + digits; at != out; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+  return out + digits;
 }
 
 }  // namespace
@@ -44,14 +42,13 @@ char* FormatNumber(char* out, double value) {
   out = AppendWholeNumber(out, thousandths / 1000);
   const int fraction = thousandths % 1000;
   if (fraction == 0) return out;
-  // The fraction's digits up to its last that is not zero.
-  *out++ = '.';
-  *out++ = static_cast<char>('0' + fraction / 100);
-  if (fraction % 100 == 0) return out;
-  *out++ = static_cast<char>('0' + fraction / 10 % 10);
-  if (fraction % 10 == 0) return out;
-  *out++ = static_cast<char>('0' + fraction % 10);
-  return out;
+  // All three places are written (there is room); the end leaves out the trailing zeros.
+  out[0] = '.';
+  out[1] = static_cast<char>('0' + fraction / 100);
+  out[2] = static_cast<char>('0' + fraction / 10 % 10);
+  out[3] = static_cast<char>('0' + fraction % 10);
+  const int places = fraction % 100 == 0 ? 1 : fraction % 10 == 0 ? 2 : 3;
+  return out + 1 + places;
 }
 
 void AppendNumber(std::string& out, double value) {

@@ -5,7 +5,7 @@
 
 namespace pdf {
 
-// Room FormatNumber needs at most.
+// Room FormatNumber needs at most at `out` (it may write past the end it returns, within the room).
 inline constexpr int kMaxNumberLength = 24;
 
 // Writes `value` rounded to three decimal places with trailing zeros trimmed ("42.835", "12",
