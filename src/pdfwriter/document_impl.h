@@ -88,7 +88,18 @@ struct Document::Impl {
   // How `text` is drawn: unchanged when texts are bytes or the text is ASCII; as Windows-1252 bytes
   // in the standard font when all its characters have one; otherwise in the bundled face matching
   // the current family and style.
-  void Resolve(std::string_view text, ResolvedText& resolved);
+  // Inline, as most texts are drawn as they are and every text is resolved once or twice.
+  void Resolve(std::string_view text, ResolvedText& resolved) {
+    resolved.text = text;
+    resolved.face = nullptr;
+    if (!writer.ArchivalTitle() &&
+        (text_encoding == base::TextEncoding::kWindows1252 || base::IsAscii(text))) {
+      return;
+    }
+    ResolveOther(text, resolved);
+  }
+  // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII.
+  void ResolveOther(std::string_view text, ResolvedText& resolved);
   void ResolveArchival(std::string_view text, ResolvedText& resolved);
 
   // --- text_layout.cc ---

@@ -4,14 +4,11 @@
 
 namespace pdf {
 
-void Document::Impl::Resolve(std::string_view text, ResolvedText& resolved) {
-  resolved.text = text;
-  resolved.face = nullptr;
+void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved) {
   if (writer.ArchivalTitle()) {
     ResolveArchival(text, resolved);
     return;
   }
-  if (text_encoding == base::TextEncoding::kWindows1252 || base::IsAscii(text)) return;
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
     return;
