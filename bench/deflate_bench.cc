@@ -2,7 +2,7 @@
 // streams were written uncompressed (`qpdf --stream-data=uncompress --object-streams=disable`),
 // splits them into page contents and image samples, and compresses each stream on its own, as the
 // writer does, at every level of both libraries. Prints the compressed size and the best time of a
-// few rounds per kind of stream.
+// few rounds per kind of stream (page contents, images, font programs and colour profiles).
 //
 // usage: deflate_bench [--rounds N] UNCOMPRESSED.pdf...
 #include <libdeflate.h>
@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 struct Streams {
   std::vector<std::string> pages;
   std::vector<std::string> images;
+  std::vector<std::string> others;  // Font programs and the colour profile.
 };
 
 std::string ReadFile(const char* path) {
@@ -61,7 +62,10 @@ void SplitStreams(std::string_view pdf, Streams& out) {
     std::string data(pdf.substr(body, last - body));
     if (head.find("/Image") != std::string_view::npos) {
       out.images.push_back(std::move(data));
-    } else if (head.find("/Length1") == std::string_view::npos) {  // no embedded font program
+    } else if (head.find("/Length1") != std::string_view::npos ||
+               head.find("/N 3") != std::string_view::npos) {
+      out.others.push_back(std::move(data));
+    } else if (head.find("/Metadata") == std::string_view::npos) {  // XMP is never compressed
       out.pages.push_back(std::move(data));
     }
     from = end + 9;
@@ -115,9 +119,14 @@ size_t TotalSize(const std::vector<std::string>& streams) {
   return total;
 }
 
-void PrintRow(const char* library, int level, const Figures& pages, const Figures& images) {
-  std::printf("%-10s %5d %12zu %9.2f %12zu %9.2f\n", library, level, pages.bytes,
-              pages.seconds * 1e3, images.bytes, images.seconds * 1e3);
+void PrintRow(const char* library, int level, const Compressor& compress, const Streams& streams,
+              int rounds) {
+  std::printf("%-10s %5d", library, level);
+  for (const auto* kind : {&streams.pages, &streams.images, &streams.others}) {
+    const Figures figures = Measure(compress, *kind, rounds);
+    std::printf(" %12zu %9.2f", figures.bytes, figures.seconds * 1e3);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -135,19 +144,16 @@ int main(int argc, char** argv) {
   }
   Streams streams;
   for (int i = first; i < argc; ++i) SplitStreams(ReadFile(argv[i]), streams);
-  std::printf("page contents: %zu streams, %zu bytes; images: %zu streams, %zu bytes\n",
+  std::printf("page contents: %zu streams, %zu bytes; images: %zu streams, %zu bytes; "
+              "fonts and profiles: %zu streams, %zu bytes\n",
               streams.pages.size(), TotalSize(streams.pages), streams.images.size(),
-              TotalSize(streams.images));
-  std::printf("%-10s %5s %12s %9s %12s %9s\n", "library", "level", "pages bytes", "pages ms",
-              "images bytes", "images ms");
-  for (int level = 1; level <= 9; ++level) {
-    PrintRow("zlib", level, Measure(Zlib(level), streams.pages, rounds),
-             Measure(Zlib(level), streams.images, rounds));
-  }
+              TotalSize(streams.images), streams.others.size(), TotalSize(streams.others));
+  std::printf("%-10s %5s %12s %9s %12s %9s %12s %9s\n", "library", "level", "pages bytes",
+              "pages ms", "images bytes", "images ms", "others bytes", "others ms");
+  for (int level = 1; level <= 9; ++level) PrintRow("zlib", level, Zlib(level), streams, rounds);
   for (int level = 1; level <= 12; ++level) {
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
-    PrintRow("libdeflate", level, Measure(Libdeflate(compressor), streams.pages, rounds),
-             Measure(Libdeflate(compressor), streams.images, rounds));
+    PrintRow("libdeflate", level, Libdeflate(compressor), streams, rounds);
     libdeflate_free_compressor(compressor);
   }
   return 0;

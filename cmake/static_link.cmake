@@ -1,8 +1,9 @@
-# GR_STATIC_LINK: the program carries its image libraries (zlib, libpng, libjpeg, giflib), the C++
-# runtime and, where the C library allows it, the C library itself inside (a static position-
-# independent executable), so that starting it loads nothing. A report costs about a millisecond,
-# and the dynamic loader's work (mapping libraries, looking up and relocating symbols) was half the
-# cost of starting. Without a static C library the program still loads libc and libm.
+# GR_STATIC_LINK: the program carries its image and compression libraries (zlib, libpng, libjpeg,
+# giflib, libdeflate), the C++ runtime and, where the C library allows it, the C library itself
+# inside (a static position-independent executable), so that starting it loads nothing. A report
+# costs about a millisecond, and the dynamic loader's work (mapping libraries, looking up and
+# relocating symbols) was half the cost of starting. Without a static C library the program still
+# loads libc and libm.
 #
 # Included from the top-level CMakeLists.txt, which then finds the libraries with
 # gr_find_image_libraries(). Where a toolchain already links everything
@@ -19,7 +20,7 @@ endif()
 
 # The libraries' paths are cached by the first configure; when the choice changes, look again.
 set(_gr_library_cache_entries ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG PNG_LIBRARY_RELEASE
-    PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY)
+    PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY Libdeflate_LIBRARY)
 if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
   foreach(entry IN LISTS _gr_library_cache_entries)
     unset(${entry} CACHE)
@@ -27,7 +28,7 @@ if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
   set(GR_STATIC_LINK_APPLIED "${GR_STATIC_LINK_ACTIVE}" CACHE INTERNAL "GR_STATIC_LINK as last applied")
 endif()
 
-# Finds the four libraries, as static archives when linking statically (Debian's -dev packages ship
+# Finds the five libraries, as static archives when linking statically (Debian's -dev packages ship
 # both kinds); other libraries are looked for as usual.
 macro(gr_find_image_libraries)
   set(_gr_saved_suffixes ${CMAKE_FIND_LIBRARY_SUFFIXES})
@@ -38,6 +39,7 @@ macro(gr_find_image_libraries)
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
   find_package(GIF REQUIRED)
+  find_package(Libdeflate REQUIRED)
   set(CMAKE_FIND_LIBRARY_SUFFIXES ${_gr_saved_suffixes})
 endmacro()
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing (run as root).
 set -euo pipefail
-packages=(cmake g++ make pkg-config zlib1g-dev libpng-dev libjpeg-dev libgif-dev libgtest-dev
+packages=(cmake g++ make pkg-config zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libgif-dev
+          libgtest-dev
           qpdf poppler-utils ghostscript mupdf-tools
           # Apache PDFBox Preflight, which validates the archival (PDF/A-1b) reports.
           default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java "$@")

@@ -14,7 +14,7 @@ set(CMAKE_RC_COMPILER ${GR_MINGW_TRIPLE}-windres)
 if(NOT GR_WIN_DEPS AND DEFINED ENV{GR_WIN_DEPS})
   set(GR_WIN_DEPS "$ENV{GR_WIN_DEPS}")
 endif()
-set(GR_WIN_DEPS "${GR_WIN_DEPS}" CACHE PATH "Prefix holding the mingw builds of zlib, libpng, libjpeg and giflib")
+set(GR_WIN_DEPS "${GR_WIN_DEPS}" CACHE PATH "Prefix holding the mingw builds of zlib, libpng, libjpeg, giflib and libdeflate")
 # try_compile projects re-read this file; hand them the prefix too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GR_WIN_DEPS)
 

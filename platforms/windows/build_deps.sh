@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo and giflib for the Windows build,
-# from Debian's own source packages (Debian ships no mingw builds of them).
+# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo, giflib and libdeflate for the
+# Windows build, from Debian's own source packages (Debian ships no mingw builds of them).
 #
 # usage: build_deps.sh [PREFIX]
 #   PREFIX  where include/ and lib/ go (default: build-win/deps in the checkout).
@@ -17,7 +17,7 @@ jobs=${GR_JOBS:-2}
 # The libraries, in build order (a library comes after those it needs): "Debian source package:name";
 # build_NAME below compiles one from its unpacked source into $prefix. To add a library, add its entry
 # here and its build_NAME function.
-libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib)
+libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib libdeflate:libdeflate)
 source_packages=("${libraries[@]%%:*}")
 
 log() { echo "== build_deps: $*"; }
@@ -80,13 +80,14 @@ build_zlib() {
   install -D -m 644 -t "$prefix/include" "$src/zlib.h" "$src/zconf.h"
 }
 
-# Compiles the named C files of a library's source folder into one static archive in the prefix.
+# Compiles the named C files (paths below the source folder, without .c) of a library's source
+# folder into one static archive in the prefix.
 compile_archive() {
   local name=$1 src=$2 archive=$3; shift 3
   local objects=$work/build-$name f
   rm -rf "$objects" && mkdir -p "$objects"
   for f in "$@"; do
-    $triple-gcc -O2 -c "$src/$f.c" -I"$src" -o "$objects/$f.o"
+    $triple-gcc -O2 -c "$src/$f.c" -I"$src" -o "$objects/${f//\//_}.o"
   done
   rm -f "$prefix/lib/$archive"
   $triple-ar rcs "$prefix/lib/$archive" "$objects"/*.o
@@ -127,6 +128,20 @@ build_giflib() {
   compile_archive giflib "$src" libgif.a dgif_lib egif_lib gifalloc gif_err gif_font gif_hash \
     openbsd-reallocarray quantize
   install -D -m 644 -t "$prefix/include" "$src/gif_lib.h"
+}
+
+# libdeflate 1.14 has a plain Makefile for Unix only; its library is the C files of lib/ and the
+# x86 CPU feature detection.
+build_libdeflate() {
+  local src; src=$(source_dir libdeflate)
+  log "libdeflate from $(basename "$src")"
+  local files=() f
+  for f in "$src"/lib/*.c "$src"/lib/x86/*.c; do
+    f=${f#"$src/"}
+    files+=("${f%.c}")
+  done
+  compile_archive libdeflate "$src" libdeflate.a "${files[@]}"
+  install -D -m 644 -t "$prefix/include" "$src/libdeflate.h"
 }
 
 main() {

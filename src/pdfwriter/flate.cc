@@ -1,57 +1,30 @@
 #include "pdfwriter/flate.h"
 
+#include <libdeflate.h>
+#include <zlib.h>
+
 namespace pdf {
 
-FlateCompressor::FlateCompressor(int level, Framing framing) {
-  const int window_bits = framing == Framing::kRaw ? -15 : 15;
-  ready_ = deflateInit2(&stream_, level, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-}
+FlateCompressor::FlateCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {}
 
 FlateCompressor::~FlateCompressor() {
-  if (ready_) deflateEnd(&stream_);
+  if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
 }
 
 bool FlateCompressor::Compress(std::string_view data, std::string_view& compressed) {
-  return Run(data, Z_FINISH, compressed);
-}
-
-bool FlateCompressor::CompressOpening(std::string_view data, std::string_view& compressed) {
-  return Run(data, Z_FULL_FLUSH, compressed);
-}
-
-bool FlateCompressor::Run(std::string_view data, int flush, std::string_view& compressed) {
-  if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
-  // Room for a flush marker beyond the bound of a finished stream.
-  const size_t bound = deflateBound(&stream_, static_cast<uLong>(data.size())) + 16;
+  if (compressor_ == nullptr) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor_, data.size());
   if (bound > capacity_) {
-    // Uninitialised on purpose: zeroing a buffer zlib overwrites would cost as much as copying it.
-    buffer_.reset(new Bytef[bound]);
+    // Uninitialised on purpose: zeroing a buffer the compressor overwrites would cost as much as
+    // copying it.
+    buffer_.reset(new char[bound]);
     capacity_ = bound;
   }
-  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream_.avail_in = static_cast<uInt>(data.size());
-  stream_.next_out = buffer_.get();
-  stream_.avail_out = static_cast<uInt>(bound);
-  // The bound guarantees room for everything in one call.
-  const int result = deflate(&stream_, flush);
-  if (flush == Z_FINISH ? result != Z_STREAM_END : (result != Z_OK || stream_.avail_in != 0)) {
-    return false;
-  }
-  compressed = std::string_view(reinterpret_cast<const char*>(buffer_.get()), stream_.total_out);
-  return true;
-}
-
-bool JoinSplitStream(const SplitStream& split, std::string_view tail, FlateCompressor& raw,
-                     std::string& out) {
-  std::string_view blocks;
-  if (!raw.Compress(tail, blocks)) return false;
-  const uLong tail_adler =
-      adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(tail.data()),
-              static_cast<uInt>(tail.size()));
-  const uLong adler = adler32_combine(split.opening_adler, tail_adler,
-                                      static_cast<z_off_t>(tail.size()));
-  out.append(split.opening).append(blocks);
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(adler >> shift));
+  // Within the bound the compressor always succeeds; 0 means it did not.
+  const size_t size =
+      libdeflate_zlib_compress(compressor_, data.data(), data.size(), buffer_.get(), bound);
+  if (size == 0) return false;
+  compressed = std::string_view(buffer_.get(), size);
   return true;
 }
 

@@ -1,53 +1,45 @@
-// zlib (Flate) compression of stream data, reusing one compressor across many streams.
+// Flate compression of stream data (libdeflate, zlib framing), reusing one compressor across many
+// streams, and inflating it again.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <zlib.h>
+struct libdeflate_compressor;
 
 namespace pdf {
 
-// Compresses one stream (or one piece of a stream) at a time; the zlib state and the output buffer
-// are allocated once and reused, which matters for documents with thousands of pages.
+// Compression levels (libdeflate's scale, 1 to 12) for each kind of stream, chosen with
+// bench/deflate_bench on report files against zlib, which wrote pages at level 1 and the rest at 6.
+// Page content is mostly repetitive text operators, and compressing it is most of the cost of
+// saving a long document: the fastest level, 2% smaller than zlib's and twice as fast.
+inline constexpr int kPageLevel = 1;
+// Picture samples: level 7 matches zlib's size over the logos measured (within 2% either way on
+// each) in two thirds of its time; level 8 would be 8% smaller but slower than zlib.
+inline constexpr int kImageLevel = 7;
+// Font programs, ToUnicode maps and the colour profile: smaller than zlib's in half its time.
+inline constexpr int kDefaultLevel = 6;
+
+// Compresses one whole stream at a time into a zlib stream; the compressor and the output buffer
+// are allocated once and reused, which matters for documents with thousands of pages. Holds no
+// state shared with other instances, so each thread may use its own.
 class FlateCompressor {
  public:
-  enum class Framing { kZlib, kRaw };  // kRaw: deflate blocks only, no header or checksum.
-  explicit FlateCompressor(int level = Z_DEFAULT_COMPRESSION, Framing framing = Framing::kZlib);
+  explicit FlateCompressor(int level = kDefaultLevel);
   ~FlateCompressor();
   FlateCompressor(const FlateCompressor&) = delete;
   FlateCompressor& operator=(const FlateCompressor&) = delete;
 
-  // The complete stream of `data`, valid until the next call; false only if zlib fails.
+  // The zlib stream of `data`, valid until the next call; false only when the compressor could
+  // not be made or the data does not fit the bound.
   bool Compress(std::string_view data, std::string_view& compressed);
-  // The opening piece of a stream: `data` compressed up to a full flush, so that a piece compressed
-  // later on its own (raw framing, Z_FINISH) may follow it; no checksum is written.
-  bool CompressOpening(std::string_view data, std::string_view& compressed);
 
  private:
-  bool Run(std::string_view data, int flush, std::string_view& compressed);
-
-  z_stream stream_{};
-  bool ready_ = false;
-  std::unique_ptr<Bytef[]> buffer_;
+  libdeflate_compressor* compressor_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;
 };
-
-// A zlib stream in two pieces: the opening, compressed when its page closed, and a short tail kept
-// as text until its final bytes are known (the page count). Join() makes the whole stream.
-struct SplitStream {
-  std::string opening;        // From CompressOpening: zlib header and flushed blocks.
-  uint32_t opening_adler = 1;  // Adler-32 of the opening's text.
-  size_t opening_size = 0;     // Bytes of text in the opening.
-  std::string tail;            // Uncompressed.
-};
-
-// Appends to `out` the zlib stream of the opening's text followed by `tail`, compressed by `raw`
-// (a compressor with raw framing). False only if zlib fails.
-bool JoinSplitStream(const SplitStream& split, std::string_view tail, FlateCompressor& raw,
-                     std::string& out);
 
 // The text of a complete zlib stream, or false when it is damaged.
 bool Inflate(std::string_view compressed, std::string& out);

@@ -39,7 +39,7 @@ base::Result<ImageObject> MakeImageObject(Picture picture) {
       (!picture.alpha.empty() && picture.alpha.size() != pixels)) {
     return base::Status::Error("image data does not match its size");
   }
-  FlateCompressor compressor;
+  FlateCompressor compressor(kImageLevel);
   std::string_view compressed;
   if (!compressor.Compress(picture.pixels, compressed)) {
     return base::Status::Error("image compression failed");

@@ -23,7 +23,7 @@ void ObjectWriter::End() { out_.append("\nendobj\n"); }
 
 void ObjectWriter::Stream(int number, std::string_view data, bool flate, std::string_view extra) {
   Begin(number).append("<< /Length ").append(std::to_string(data.size()));
-  if (flate) out_.append(" /Filter /FlateDecode");
+  if (flate) out_.append(kFlateFilterEntry);
   out_.append(extra).append(" >>\nstream\n").append(data).append("\nendstream");
   End();
 }

@@ -35,6 +35,9 @@ class ObjectWriter {
   int next_free_;
 };
 
+// The dictionary entry a Flate-compressed stream carries.
+inline constexpr std::string_view kFlateFilterEntry = " /Filter /FlateDecode";
+
 // "n 0 R": a reference to object `number`.
 std::string Ref(int number);
 

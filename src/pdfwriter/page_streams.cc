@@ -1,10 +1,12 @@
 // Pages compressed as they close, and their content streams at save time with the page count put
-// in place of the alias.
+// in place of the alias: a page showing the alias is saved as two streams, the opening compressed
+// as the page closed and the tail from the alias's line on.
 #include <algorithm>
 #include <utility>
 
 #include "pdfwriter/embedded_face_font.h"
 #include "pdfwriter/hex_string_replace.h"
+#include "pdfwriter/object_writer.h"
 #include "pdfwriter/page_writer.h"
 
 namespace pdf {
@@ -85,23 +87,14 @@ void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
   const std::string_view content = page.content;
   const size_t tail_start = TailStart(content, AliasForms(alias_));
+  const std::string_view opening = content.substr(0, tail_start);
   std::string_view compressed;
-  SplitStream& closed = page.closed;
-  if (tail_start == std::string_view::npos) {
-    if (!page_compressor_.Compress(content, compressed)) return Fail("compressing a page failed");
-    page.complete = true;
-  } else {
-    const std::string_view opening = content.substr(0, tail_start);
-    if (!page_compressor_.CompressOpening(opening, compressed)) {
-      return Fail("compressing a page failed");
-    }
-    closed.opening_adler = static_cast<uint32_t>(
-        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(opening.data()),
-                static_cast<uInt>(opening.size())));
-    closed.opening_size = opening.size();
-    closed.tail = std::string(content.substr(tail_start));
-  }
+  if (!page_compressor_.Compress(opening, compressed)) return Fail("compressing a page failed");
+  ClosedPage& closed = page.closed;
   closed.opening = std::string(compressed);
+  closed.opening_size = opening.size();
+  page.complete = tail_start == std::string_view::npos;
+  if (!page.complete) closed.tail = std::string(content.substr(tail_start));
   page.is_closed = true;
   std::string().swap(page.content);  // Give the memory back, not just the length.
 }
@@ -110,40 +103,47 @@ std::string PageWriter::PageContent(int page) const {
   if (page < 1 || page > PageCount()) return {};
   const Page& held = pages_[page - 1];
   if (!held.is_closed) return held.content;
-  std::string stream;
-  if (held.complete) {
-    stream = held.closed.opening;
-  } else {
-    FlateCompressor raw(kPageLevel, FlateCompressor::Framing::kRaw);
-    if (!JoinSplitStream(held.closed, held.closed.tail, raw, stream)) return {};
-  }
   std::string content;
-  if (!Inflate(stream, content)) return {};
-  return content;
+  if (!Inflate(held.closed.opening, content)) return {};
+  return content.append(held.closed.tail);
 }
 
-bool PageWriter::PageStream(size_t index, const OutputOptions& options, std::string& out) const {
+bool PageWriter::CompressTail(std::string_view tail, ContentStream& out) const {
+  std::string_view compressed;
+  if (!tail_compressor_.Compress(tail, compressed)) return false;
+  // A footer's few operators barely compress, and the filter entry costs bytes of its own.
+  out.flate = compressed.size() + kFlateFilterEntry.size() < tail.size();
+  out.data.assign(out.flate ? compressed : tail);
+  return true;
+}
+
+bool PageWriter::PageStream(size_t index, const OutputOptions& options, PageStreams& out) const {
   const Page& page = pages_[index];
   const std::string_view alias = options.page_count_alias;
-  auto replaced = [&](std::string_view text) { return ReplaceAlias(text, alias); };
   const bool split_as_saved =
       page.is_closed && alias == alias_ && index >= first_closed_under_alias_;
-  if (options.compress && split_as_saved && page.complete) {
-    out.append(page.closed.opening);
-    return true;
-  }
   if (options.compress && split_as_saved) {
-    return JoinSplitStream(page.closed, replaced(page.closed.tail), tail_compressor_, out);
+    const ClosedPage& closed = page.closed;
+    if (page.complete) {
+      out.first = {closed.opening, true};
+      return true;
+    }
+    const std::string tail = ReplaceAlias(closed.tail, alias);
+    if (closed.opening_size == 0) return CompressTail(tail, out.first);
+    out.first = {closed.opening, true};
+    out.has_second = true;
+    return CompressTail(tail, out.second);
   }
   // The open last page, uncompressed output, or a page closed under another alias.
-  const std::string content = replaced(PageContent(static_cast<int>(index) + 1));
+  const std::string content = ReplaceAlias(PageContent(static_cast<int>(index) + 1), alias);
+  out.first.flate = options.compress;
   if (!options.compress) {
-    out.append(content);
+    out.first.data = content;
     return true;
   }
   std::string_view compressed;
   if (!page_compressor_.Compress(content, compressed)) return false;
-  out.append(compressed);
+  out.first.data.assign(compressed);
   return true;
 }
 

@@ -108,13 +108,15 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
 base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
   if (Failed()) return error_;
   size_t held = 0;
-  for (const Page& page : pages_) held += page.content.size() + page.closed.opening.size();
-  auto page_stream = [this, &options](size_t index, std::string& out) {
+  for (const Page& page : pages_) {
+    held += page.content.size() + page.closed.opening.size() + page.closed.tail.size();
+  }
+  auto page_stream = [this, &options](size_t index, PageStreams& out) {
     return PageStream(index, options, out);
   };
   return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
-                                      used_fonts_, images_, options.compress,
-                                      options.creation_time, archival_title_});
+                                      used_fonts_, images_, options.creation_time,
+                                      archival_title_});
 }
 
 void PageWriter::SetArchival(std::string title) {

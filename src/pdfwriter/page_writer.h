@@ -20,6 +20,7 @@
 #include "pdfwriter/graphics_state.h"
 #include "pdfwriter/image_object.h"
 #include "pdfwriter/page.h"
+#include "pdfwriter/serializer.h"
 
 namespace pdf {
 
@@ -37,11 +38,7 @@ class PageWriter {
   explicit PageWriter(Size page_size)
       : page_size_(page_size),
         page_compressor_(kPageLevel),
-        tail_compressor_(kPageLevel, FlateCompressor::Framing::kRaw) {}
-
-  // Page content is mostly repetitive text operators: the fastest level makes files about 8% larger
-  // than the default level in half the time, and compression is most of the cost of saving.
-  static constexpr int kPageLevel = Z_BEST_SPEED;
+        tail_compressor_(kPageLevel) {}
 
   // The text replaced by the page count at save time. Pages are compressed as they close, so the
   // alias should be set before the first page closes; a page closed under another alias is
@@ -142,8 +139,10 @@ class PageWriter {
   std::string TextAliasMayBeIn(size_t index, std::string_view alias) const;
   // `text` with the page count in place of `alias` in every form.
   std::string ReplaceAlias(std::string_view text, std::string_view alias) const;
-  // The final content stream of page `index` (0-based), compressed when `options` say so.
-  bool PageStream(size_t index, const OutputOptions& options, std::string& out) const;
+  // `tail` as a content stream: compressed, or plain when that is smaller.
+  bool CompressTail(std::string_view tail, ContentStream& out) const;
+  // The final content streams of page `index` (0-based), compressed when `options` say so.
+  bool PageStream(size_t index, const OutputOptions& options, PageStreams& out) const;
   // The open page to draw on, or nullptr (latching an error) before the first page.
   Page* DrawingPage();
 

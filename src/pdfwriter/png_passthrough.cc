@@ -1,8 +1,10 @@
 #include "pdfwriter/png_passthrough.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pdfwriter/image_decoder.h"
@@ -32,8 +34,9 @@ bool Passable(const Header& h) {
   return (h.color_type == 2 && h.depth == 8) || ((h.color_type == 0 || h.color_type == 3) && small_depth);
 }
 
-// Whether `data` is one zlib stream of exactly `expected` bytes; the output is thrown away.
-bool InflatesTo(std::string_view data, size_t expected) {
+// Whether `data` is one zlib stream of exactly `expected` bytes, inflated in pieces (for sizes above
+// kWholeBufferCheckCap); the output is thrown away.
+bool StreamInflatesTo(std::string_view data, size_t expected) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return false;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -50,6 +53,26 @@ bool InflatesTo(std::string_view data, size_t expected) {
   }
   inflateEnd(&stream);
   return result == Z_STREAM_END && total == expected && stream.avail_in == 0;
+}
+
+// Up to this size the data is inflated whole into one buffer (libdeflate, about twice as fast as
+// zlib in pieces); larger pictures, which a logo seldom is, are checked without a buffer that large.
+constexpr size_t kWholeBufferCheckCap = 16 << 20;
+
+// Whether `data` is one zlib stream, and nothing after it, of exactly `expected` bytes with a
+// matching checksum.
+bool InflatesTo(std::string_view data, size_t expected) {
+  if (expected > kWholeBufferCheckCap) return StreamInflatesTo(data, expected);
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  if (decompressor == nullptr) return false;
+  // Uninitialised on purpose: the decompressor writes every byte it reports.
+  std::unique_ptr<char[]> sink(new char[expected == 0 ? 1 : expected]);
+  size_t consumed = 0;
+  // No actual output size asked for: anything but exactly `expected` bytes is an error.
+  const libdeflate_result result = libdeflate_zlib_decompress_ex(
+      decompressor, data.data(), data.size(), sink.get(), expected, &consumed, nullptr);
+  libdeflate_free_decompressor(decompressor);
+  return result == LIBDEFLATE_SUCCESS && consumed == data.size();
 }
 
 void AppendHex(std::string& out, std::string_view bytes) {

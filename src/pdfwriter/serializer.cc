@@ -160,18 +160,29 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
 }
 
 bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
-  std::string stream;
+  PageStreams streams;
   for (size_t i = 0; i < input.page_count; ++i) {
+    streams.first.data.clear();
+    streams.second.data.clear();
+    streams.has_second = false;
+    if (!input.page_stream(i, streams)) return false;
     const int number = numbers.first_page + 2 * static_cast<int>(i);
+    const int second = streams.has_second ? writer.Allocate() : 0;
     std::string& out = writer.Begin(number);
     out.append("<< /Type /Page /Parent ").append(Ref(kPageTree));
     out.append(" /Resources ").append(Ref(kResources));
-    out.append(" /Contents ").append(Ref(number + 1)).append(" >>");
+    if (streams.has_second) {
+      out.append(" /Contents [").append(Ref(number + 1)).append(" ").append(Ref(second));
+      out.append("] >>");
+    } else {
+      out.append(" /Contents ").append(Ref(number + 1)).append(" >>");
+    }
     writer.End();
 
-    stream.clear();
-    if (!input.page_stream(i, stream)) return false;
-    writer.Stream(number + 1, stream, input.compress, "");
+    writer.Stream(number + 1, streams.first.data, streams.first.flate, "");
+    if (streams.has_second) {
+      writer.Stream(second, streams.second.data, streams.second.flate, "");
+    }
   }
   return true;
 }

@@ -16,16 +16,29 @@
 
 namespace pdf {
 
+// One content stream of a page, Flate-compressed (`flate`) or plain.
+struct ContentStream {
+  std::string data;
+  bool flate = false;
+};
+
+// A page's content: one stream, or two when the page was saved in an opening compressed as it
+// closed and a tail written once the page count was known.
+struct PageStreams {
+  ContentStream first;
+  ContentStream second;
+  bool has_second = false;
+};
+
 struct SerializerInput {
   Size page_size;
   size_t page_count = 0;
-  // Appends page `index`'s (0-based) content stream, Flate-compressed when `compress` is set, with
-  // the page count in place of any alias; false when compression fails.
-  std::function<bool(size_t index, std::string& out)> page_stream;
+  // Fills `out` (cleared by the caller) with page `index`'s (0-based) content streams, the page
+  // count in place of any alias; false when compression fails.
+  std::function<bool(size_t index, PageStreams& out)> page_stream;
   size_t held_bytes = 0;  // What the pages hold now, for sizing the output.
   const std::vector<const Font*>& fonts;  // In the order the resources list them.
   const std::vector<ImageObject>& images;
-  bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC.
   // Set: a PDF/A-1b file with this title (metadata, output intent, file identifier).
   const std::optional<std::string>& archival_title;

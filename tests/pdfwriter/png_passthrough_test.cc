@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/file_io.h"
 
@@ -67,6 +69,72 @@ TEST(PassPngThrough, ADamagedChunkIsLeftToTheDecoder) {
   EXPECT_FALSE(PassPngThrough(bytes).has_value());
   EXPECT_FALSE(PassPngThrough(bytes.substr(0, bytes.size() / 2)).has_value());
   EXPECT_FALSE(PassPngThrough("GIF89a").has_value());
+}
+
+void AppendBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+// A PNG chunk with its length and checksum.
+std::string Chunk(std::string_view type, std::string_view body) {
+  std::string chunk;
+  AppendBigEndian(chunk, static_cast<uint32_t>(body.size()));
+  chunk.append(type).append(body);
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk.data() + 4),
+                          static_cast<uInt>(chunk.size() - 4));
+  AppendBigEndian(chunk, static_cast<uint32_t>(crc));
+  return chunk;
+}
+
+// An 8-bit grey PNG of `width` x `height` whose chunks are sound and whose image data is `idat`.
+std::string GrayPng(uint32_t width, uint32_t height, std::string_view idat) {
+  std::string header;
+  AppendBigEndian(header, width);
+  AppendBigEndian(header, height);
+  header.append(std::string("\x08\x00\x00\x00\x00", 5));
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", idat) +
+         Chunk("IEND", "");
+}
+
+std::string Compressed(const std::string& data) {
+  std::string out(compressBound(data.size()), '\0');
+  uLongf size = out.size();
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+            reinterpret_cast<const Bytef*>(data.data()), data.size(), 1);
+  out.resize(size);
+  return out;
+}
+
+// The image data must inflate, checksum and all, to exactly the rows the header promises, with
+// nothing after the stream; else the picture is decoded instead. Small pictures are checked in
+// one buffer, those above 16 MiB of rows in pieces: both alike.
+TEST(PassPngThrough, OnlyImageDataOfExactlyTheRowsPasses) {
+  struct Damage {
+    const char* name;
+    long long extra_rows_bytes;  // Added to the size of the rows compressed.
+    bool flip_checksum;
+    std::string_view trailing;  // Appended after the zlib stream.
+    bool truncate;
+    bool passes;
+  };
+  const Damage damages[] = {
+      {"exact", 0, false, "", false, true},     {"one byte short", -1, false, "", false, false},
+      {"one byte long", 1, false, "", false, false}, {"bad checksum", 0, true, "", false, false},
+      {"bytes after the stream", 0, false, "xy", false, false},
+      {"stream cut short", 0, false, "", true, false},
+  };
+  for (const uint32_t width : {16u, 4200u}) {
+    const uint32_t height = width == 16 ? 16 : 4000;  // 4000 x 4201 bytes of rows: above 16 MiB.
+    const size_t rows = static_cast<size_t>(height) * (width + 1);
+    for (const Damage& d : damages) {
+      std::string idat = Compressed(std::string(rows + d.extra_rows_bytes, '\0'));
+      if (d.flip_checksum) idat.back() ^= 1;
+      if (d.truncate) idat.resize(idat.size() - 5);
+      idat.append(d.trailing);
+      EXPECT_EQ(PassPngThrough(GrayPng(width, height, idat)).has_value(), d.passes)
+          << d.name << ", width " << width;
+    }
+  }
 }
 
 }  // namespace

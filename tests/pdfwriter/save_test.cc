@@ -1,6 +1,7 @@
 // Finishing and saving: the page-count alias, the footer of the last page, the file on disk.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,27 +59,38 @@ TEST(Save, ThePageCountAliasIsReplacedOnEveryPage) {
   EXPECT_EQ(pdf.find("{nb}"), std::string::npos);
 }
 
-// The content streams of a saved PDF, inflated when `compressed`.
-std::vector<std::string> ContentStreams(const std::string& pdf, bool compressed) {
-  std::vector<std::string> streams;
-  for (size_t at = pdf.find("stream\n"); at != std::string::npos;
-       at = pdf.find("stream\n", at + 1)) {
-    if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) continue;
-    const size_t begin = at + 7;
-    const std::string body = pdf.substr(begin, pdf.find("\nendstream", begin) - begin);
-    std::string text;
-    if (!compressed) {
-      text = body;
-    } else if (!pdf::Inflate(body, text)) {
-      text = "<damaged stream>";
-    }
-    streams.push_back(text);
-  }
-  return streams;
+// The body of stream object `number`, inflated when its dictionary names the Flate filter.
+std::string StreamText(const std::string& pdf, int number) {
+  const size_t object = pdf.find("\n" + std::to_string(number) + " 0 obj");
+  if (object == std::string::npos) return "<missing object>";
+  const size_t begin = pdf.find("stream\n", object) + 7;
+  const std::string body = pdf.substr(begin, pdf.find("\nendstream", begin) - begin);
+  if (pdf.substr(object, begin - object).find("/FlateDecode") == std::string::npos) return body;
+  std::string text;
+  return pdf::Inflate(body, text) ? text : "<damaged stream>";
 }
 
-// Pages are compressed as they close, the lines from the first alias on kept as text: the saved
-// streams must inflate to exactly what an uncompressed save writes, whether the alias stands in the
+// The content of each page of a saved PDF: its content streams (one, or an array) joined.
+std::vector<std::string> PageContents(const std::string& pdf) {
+  std::vector<std::string> pages;
+  for (size_t at = pdf.find("/Contents "); at != std::string::npos;
+       at = pdf.find("/Contents ", at + 1)) {
+    const size_t end = pdf.find(">>", at);
+    std::string text;
+    size_t number_at = at + 10;
+    if (pdf[number_at] == '[') ++number_at;
+    while (number_at < end && std::isdigit(static_cast<unsigned char>(pdf[number_at]))) {
+      size_t digits = 0;
+      text += StreamText(pdf, std::stoi(pdf.substr(number_at, 12), &digits));
+      number_at += digits + 5;  // Past " 0 R" and the space or bracket after it.
+    }
+    pages.push_back(text);
+  }
+  return pages;
+}
+
+// Pages are compressed as they close, the lines from the first alias on kept as text and saved as a
+// second stream: each page's streams must join to exactly what an uncompressed save writes, whether the alias stands in the
 // body, only in the footer, or was set after pages had closed.
 TEST(Save, CompressedPagesInflateToTheUncompressedContent) {
   for (bool late_alias : {false, true}) {
@@ -97,9 +109,9 @@ TEST(Save, CompressedPagesInflateToTheUncompressedContent) {
     auto plain = draw(false);
     auto packed = draw(true);
     ASSERT_TRUE(plain.ok() && packed.ok());
-    const std::vector<std::string> expected = ContentStreams(plain.value(), false);
+    const std::vector<std::string> expected = PageContents(plain.value());
     EXPECT_EQ(expected.size(), 3u);
-    EXPECT_EQ(ContentStreams(packed.value(), true), expected) << "late alias: " << late_alias;
+    EXPECT_EQ(PageContents(packed.value()), expected) << "late alias: " << late_alias;
   }
 }
 
