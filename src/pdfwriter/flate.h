@@ -15,6 +15,9 @@ namespace pdf {
 // Page content is mostly repetitive text operators, and compressing it is most of the cost of
 // saving a long document: the fastest level, 2% smaller than zlib's and twice as fast.
 inline constexpr int kPageLevel = 1;
+// Pages showing text as hexadecimal glyph codes (embedded faces) come out 11% larger than zlib's at
+// level 1; level 2 makes them 6% smaller than zlib's, still faster.
+inline constexpr int kGlyphCodePageLevel = 2;
 // Picture samples: level 7 matches zlib's size over the logos measured (within 2% either way on
 // each) in two thirds of its time; level 8 would be 8% smaller but slower than zlib.
 inline constexpr int kImageLevel = 7;

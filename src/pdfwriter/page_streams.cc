@@ -83,13 +83,22 @@ void PageWriter::AddAliasDigitsToFaces(std::string_view alias) {
   }
 }
 
+// Hexadecimal strings are the only use of "<" in page content; a "<" in a literal string only
+// picks the other level.
+FlateCompressor& PageWriter::PageCompressor(std::string_view content) const {
+  const bool glyph_codes = content.find('<') != std::string_view::npos;
+  return glyph_codes ? glyph_code_page_compressor_ : page_compressor_;
+}
+
 void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
   const std::string_view content = page.content;
   const size_t tail_start = TailStart(content, AliasForms(alias_));
   const std::string_view opening = content.substr(0, tail_start);
   std::string_view compressed;
-  if (!page_compressor_.Compress(opening, compressed)) return Fail("compressing a page failed");
+  if (!PageCompressor(opening).Compress(opening, compressed)) {
+    return Fail("compressing a page failed");
+  }
   ClosedPage& closed = page.closed;
   closed.opening = std::string(compressed);
   closed.opening_size = opening.size();
@@ -110,7 +119,7 @@ std::string PageWriter::PageContent(int page) const {
 
 bool PageWriter::CompressTail(std::string_view tail, ContentStream& out) const {
   std::string_view compressed;
-  if (!tail_compressor_.Compress(tail, compressed)) return false;
+  if (!PageCompressor(tail).Compress(tail, compressed)) return false;
   // A footer's few operators barely compress, and the filter entry costs bytes of its own.
   out.flate = compressed.size() + kFlateFilterEntry.size() < tail.size();
   out.data.assign(out.flate ? compressed : tail);
@@ -142,7 +151,7 @@ bool PageWriter::PageStream(size_t index, const OutputOptions& options, PageStre
     return true;
   }
   std::string_view compressed;
-  if (!page_compressor_.Compress(content, compressed)) return false;
+  if (!PageCompressor(content).Compress(content, compressed)) return false;
   out.first.data.assign(compressed);
   return true;
 }

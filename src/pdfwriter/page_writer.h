@@ -38,7 +38,7 @@ class PageWriter {
   explicit PageWriter(Size page_size)
       : page_size_(page_size),
         page_compressor_(kPageLevel),
-        tail_compressor_(kPageLevel) {}
+        glyph_code_page_compressor_(kGlyphCodePageLevel) {}
 
   // The text replaced by the page count at save time. Pages are compressed as they close, so the
   // alias should be set before the first page closes; a page closed under another alias is
@@ -139,6 +139,8 @@ class PageWriter {
   std::string TextAliasMayBeIn(size_t index, std::string_view alias) const;
   // `text` with the page count in place of `alias` in every form.
   std::string ReplaceAlias(std::string_view text, std::string_view alias) const;
+  // The compressor whose level suits `content` (see kGlyphCodePageLevel).
+  FlateCompressor& PageCompressor(std::string_view content) const;
   // `tail` as a content stream: compressed, or plain when that is smaller.
   bool CompressTail(std::string_view tail, ContentStream& out) const;
   // The final content streams of page `index` (0-based), compressed when `options` say so.
@@ -160,7 +162,7 @@ class PageWriter {
   size_t first_closed_under_alias_ = 0;
   // Reused for every page; mutable because saving (a const step) compresses the last page too.
   mutable FlateCompressor page_compressor_;
-  mutable FlateCompressor tail_compressor_;
+  mutable FlateCompressor glyph_code_page_compressor_;
   GraphicsState state_;
   std::optional<OpenClip> clip_;
   std::vector<Page> pages_;
