@@ -34,8 +34,8 @@ bool Passable(const Header& h) {
   return (h.color_type == 2 && h.depth == 8) || ((h.color_type == 0 || h.color_type == 3) && small_depth);
 }
 
-// Whether `data` is one zlib stream of exactly `expected` bytes, inflated in pieces (for sizes above
-// kWholeBufferCheckCap); the output is thrown away.
+// Whether `data` is one zlib stream of exactly `expected` bytes, inflated in pieces (for sizes
+// above kWholeBufferCheckCap); the output is thrown away.
 bool StreamInflatesTo(std::string_view data, size_t expected) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return false;
@@ -55,8 +55,9 @@ bool StreamInflatesTo(std::string_view data, size_t expected) {
   return result == Z_STREAM_END && total == expected && stream.avail_in == 0;
 }
 
-// Up to this size the data is inflated whole into one buffer (libdeflate, about twice as fast as
-// zlib in pieces); larger pictures, which a logo seldom is, are checked without a buffer that large.
+// Up to this size the data is inflated whole into one buffer (libdeflate, a fifth of the
+// instructions zlib takes in pieces); larger pictures, which a logo seldom is, are checked without
+// a buffer that large.
 constexpr size_t kWholeBufferCheckCap = 16 << 20;
 
 // Whether `data` is one zlib stream, and nothing after it, of exactly `expected` bytes with a

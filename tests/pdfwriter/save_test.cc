@@ -90,8 +90,8 @@ std::vector<std::string> PageContents(const std::string& pdf) {
 }
 
 // Pages are compressed as they close, the lines from the first alias on kept as text and saved as a
-// second stream: each page's streams must join to exactly what an uncompressed save writes, whether the alias stands in the
-// body, only in the footer, or was set after pages had closed.
+// second stream: each page's streams must join to exactly what an uncompressed save writes, whether
+// the alias stands in the body, only in the footer, or was set after pages had closed.
 TEST(Save, CompressedPagesInflateToTheUncompressedContent) {
   for (bool late_alias : {false, true}) {
     auto draw = [late_alias](bool compress) {
