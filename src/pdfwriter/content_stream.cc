@@ -80,13 +80,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void AppendBeginText(std::string& out, double x, double y) {
+void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions) {
   // Most of a page is text runs; the head is put together on the stack and appended at once.
   char head[2 * kMaxNumberLength + 8];
   std::memcpy(head, "BT ", 3);
-  char* end = FormatNumber(head + 3, x);
+  char* end = positions.x.Format(head + 3, x);
   *end++ = ' ';
-  end = FormatNumber(end, y);
+  end = positions.y.Format(end, y);
   std::memcpy(end, " Td ", 4);
   out.append(head, end + 4);
 }

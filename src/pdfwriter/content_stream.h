@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfwriter/number_format.h"
+
 namespace pdf {
 
 struct Rgb {
@@ -19,9 +21,16 @@ struct Rgb {
 // no reader can turn a raw CR into LF or stumble on a control byte.
 void AppendEscaped(std::string& out, std::string_view text);
 
+// The texts of the x and y positions of recent text runs: a table's cells start at a few column
+// edges, and the cells of a row share a baseline.
+struct TextRunPositions {
+  NumberTexts x;
+  NumberTexts y;
+};
+
 // "BT x y Td " and " Tj ET": around the string operand of one run of text (which the font writes),
 // with its first glyph's origin at (x, y).
-void AppendBeginText(std::string& out, double x, double y);
+void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions);
 void AppendEndText(std::string& out);
 // "/name size Tf" with the font's resource name.
 void AppendSelectFont(std::string& out, std::string_view font_name, double size);

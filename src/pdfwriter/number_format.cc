@@ -1,6 +1,7 @@
 #include "pdfwriter/number_format.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pdf {
 namespace {
@@ -54,6 +55,23 @@ char* FormatNumber(char* out, double value) {
 void AppendNumber(std::string& out, double value) {
   char buffer[kMaxNumberLength];
   out.append(buffer, FormatNumber(buffer, value));
+}
+
+char* NumberTexts::Format(char* out, double value) {
+  // From the newest back: a row's baseline is found at once, a column edge a few steps later.
+  for (size_t step = 0; step < kKept; ++step) {
+    const Kept& kept = kept_[(newest_ + kKept - step) % kKept];
+    if (kept.value == value) {
+      std::memcpy(out, kept.text, kMaxNumberLength);  // The whole room: a copy of fixed size.
+      return out + kept.length;
+    }
+  }
+  newest_ = (newest_ + 1) % kKept;
+  Kept& kept = kept_[newest_];
+  kept.value = value;
+  kept.length = static_cast<uint8_t>(FormatNumber(kept.text, value) - kept.text);
+  std::memcpy(out, kept.text, kMaxNumberLength);
+  return out + kept.length;
 }
 
 }  // namespace pdf

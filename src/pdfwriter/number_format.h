@@ -1,6 +1,8 @@
 // Numbers as PDF writes them: plain decimals, at most three places, no exponent.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace pdf {
@@ -15,5 +17,24 @@ char* FormatNumber(char* out, double value);
 
 // Appends FormatNumber's text to `out`.
 void AppendNumber(std::string& out, double value);
+
+// FormatNumber with the texts of the last few numbers kept, for numbers that come back again and
+// again: a table's column edges, the baseline the cells of a row share. Equal numbers format to
+// the same text, so a kept text changes no byte.
+class NumberTexts {
+ public:
+  // As FormatNumber.
+  char* Format(char* out, double value);
+
+ private:
+  static constexpr size_t kKept = 16;
+  struct Kept {
+    double value = 0;
+    uint8_t length = 1;
+    char text[kMaxNumberLength] = {'0'};
+  };
+  std::array<Kept, kKept> kept_{};  // Starts as 0 written kKept times, which is right too.
+  size_t newest_ = 0;
+};
 
 }  // namespace pdf

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "pdfwriter/content_stream.h"
 #include "pdfwriter/document_types.h"
 #include "pdfwriter/flate.h"
 #include "pdfwriter/font_set.h"
@@ -167,6 +168,7 @@ class PageWriter {
   std::optional<OpenClip> clip_;
   std::vector<Page> pages_;
   Path path_;
+  TextRunPositions text_run_positions_;
   FontSet fonts_;
   std::vector<const Font*> used_fonts_;  // In order of first use on a page.
   std::vector<ImageObject> images_;

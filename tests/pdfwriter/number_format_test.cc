@@ -87,4 +87,20 @@ TEST(NumberFormat, SameTextAsWithTheLibrarysRoundingOverAWideSweep) {
   EXPECT_EQ(differing, 0u);
 }
 
+// Kept texts are handed out only for the number they were made for: columns and baselines that
+// come back, numbers that differ in the last bit, zeros of both signs and numbers that are no number.
+TEST(NumberFormat, KeptTextsAreTheFormattedTexts) {
+  std::vector<double> values = {0.0, -0.0, 12.5, 12.5, std::nextafter(12.5, 13.0), 12.5,
+                                std::nan(""), std::nan(""), 1e300, -1e300, 0.0005, -0.0005};
+  std::mt19937_64 random(15);
+  std::uniform_int_distribution<int> column(0, 20);
+  for (int i = 0; i < 10000; ++i) values.push_back(28.35 + 40.5 * column(random));
+  pdf::NumberTexts texts;
+  for (double value : values) {
+    char out[pdf::kMaxNumberLength];
+    const std::string kept(out, texts.Format(out, value));
+    EXPECT_EQ(kept, Formatted(value)) << std::hexfloat << value;
+  }
+}
+
 }  // namespace
