@@ -112,6 +112,17 @@ double Document::TextWidth(std::string_view text) const {
   return d.writer.TextWidth(resolved.text);
 }
 
+void Document::Measure(std::string_view text, MeasuredText& measured) const {
+  Impl& d = *impl_;
+  measured.resolved.text = text;
+  measured.resolved.face = nullptr;
+  measured.width = 0;
+  if (d.Failed() || d.writer.State().font == nullptr) return;
+  d.Resolve(text, measured.resolved);
+  FaceScope scope(d.writer, measured.resolved.face);
+  measured.width = d.writer.TextWidth(measured.resolved.text);
+}
+
 // --- Position and colour ------------------------------------------------------------------------
 
 void Document::LineBreak(double h) {

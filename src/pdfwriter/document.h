@@ -20,7 +20,27 @@
 
 namespace pdf {
 
+class Font;
 class PageWriter;
+
+// A text as the cursor draws it: Windows-1252 bytes in the current (standard) font, or UTF-8 in
+// `face`. `text` may point into `storage`, so it is never copied.
+struct ResolvedText {
+  ResolvedText() = default;
+  ResolvedText(const ResolvedText&) = delete;
+  ResolvedText& operator=(const ResolvedText&) = delete;
+
+  std::string_view text;
+  Font* face = nullptr;
+  std::string storage;
+};
+
+// A text resolved and measured once (Document::Measure) for a cell sized by its text, which
+// Document::Cell then draws without resolving it again. Valid while the font stays as it was.
+struct MeasuredText {
+  ResolvedText resolved;
+  double width = 0;
+};
 
 class Document {
  public:
@@ -60,6 +80,8 @@ class Document {
   // Sum of the glyph widths of the bytes in the current font times size / 1000; 0 once in error
   // or without a font.
   double TextWidth(std::string_view text) const;
+  // TextWidth's width of `text` into `measured`, with the text as the current font draws it.
+  void Measure(std::string_view text, MeasuredText& measured) const;
 
   // --- Text -------------------------------------------------------------------------------------
   // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.
@@ -70,6 +92,8 @@ class Document {
   void WriteSubscript(double h, std::string_view text, double size, double offset);
   // A single cell of width w (0: to the right margin) and height h that stays on the line.
   void Cell(double w, double h, std::string_view text, Align align);
+  // The same for a text measured with the font still in force.
+  void Cell(double w, double h, const MeasuredText& text, Align align);
   // x to the left margin, y down by h (by the last cell height when h is negative).
   void LineBreak(double h);
   Point Position() const;

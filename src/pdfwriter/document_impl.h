@@ -23,14 +23,6 @@ struct CursorState {
   double last_cell_height = 0;
 };
 
-// A text as the cursor draws it: Windows-1252 bytes in the current (standard) font, or UTF-8 in
-// `face`. `text` may point into `storage`.
-struct ResolvedText {
-  std::string_view text;
-  Font* face = nullptr;
-  std::string storage;
-};
-
 // While alive, the page writer draws with `face` at the current size, when there is one; the font
 // before it comes back afterwards.
 class FaceScope {

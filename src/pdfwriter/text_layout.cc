@@ -143,4 +143,12 @@ void Document::Cell(double w, double h, std::string_view text, Align align) {
   d.DrawCell(*this, w, h, resolved.text, align, false);
 }
 
+void Document::Cell(double w, double h, const MeasuredText& text, Align align) {
+  Impl& d = *impl_;
+  const ResolvedText& resolved = text.resolved;
+  if (d.Failed() || (!resolved.text.empty() && !d.writer.RequireFont())) return;
+  FaceScope scope(d.writer, resolved.face);
+  d.DrawCell(*this, w, h, resolved.text, align, false);
+}
+
 }  // namespace pdf

@@ -20,16 +20,18 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
                   std::string_view text, bool last) {
   doc.MoveTo(left, top);
   if (text.empty()) return;  // As a write of nothing: no cell, no page break.
-  const double width = doc.TextWidth(text);
-  if (Fits(width, left, right, last)) {
+  // Resolved and measured once, for the fitting and for the drawing.
+  pdf::MeasuredText measured;
+  doc.Measure(text, measured);
+  if (Fits(measured.width, left, right, last)) {
     // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
     // measured once instead of again for line breaks.
-    doc.Cell(width, h, text, pdf::Align::kLeft);
+    doc.Cell(measured.width, h, measured, pdf::Align::kLeft);
     return;
   }
   doc.BeginClip(left, top - kCellClipAbove, right - left, kCellClipHeight);
   // A single cell keeps the whole value on one line, placed where a write would start it.
-  doc.Cell(right - left, h, text, pdf::Align::kLeft);
+  doc.Cell(right - left, h, measured, pdf::Align::kLeft);
   doc.EndClip();
 }
 
