@@ -58,15 +58,19 @@ void AppendNumber(std::string& out, double value) {
 }
 
 char* NumberTexts::Format(char* out, double value) {
-  // From the newest back: a row's baseline is found at once, a column edge a few steps later.
+  // From the one found last on: a row's baseline is that one again, and the next column edge was
+  // kept right after it.
   for (size_t step = 0; step < kKept; ++step) {
-    const Kept& kept = kept_[(newest_ + kKept - step) % kKept];
+    const size_t at = (found_ + step) % kKept;
+    const Kept& kept = kept_[at];
     if (kept.value == value) {
+      found_ = at;
       std::memcpy(out, kept.text, kMaxNumberLength);  // The whole room: a copy of fixed size.
       return out + kept.length;
     }
   }
   newest_ = (newest_ + 1) % kKept;
+  found_ = newest_;
   Kept& kept = kept_[newest_];
   kept.value = value;
   kept.length = static_cast<uint8_t>(FormatNumber(kept.text, value) - kept.text);

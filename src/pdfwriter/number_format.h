@@ -34,7 +34,8 @@ class NumberTexts {
     char text[kMaxNumberLength] = {'0'};
   };
   std::array<Kept, kKept> kept_{};  // Starts as 0 written kKept times, which is right too.
-  size_t newest_ = 0;
+  size_t newest_ = 0;  // The last kept.
+  size_t found_ = 0;   // The last handed out.
 };
 
 }  // namespace pdf
