@@ -54,16 +54,50 @@ constexpr std::array<bool, 256> kShowsAsItself = [] {
 
 bool ShowsAsItself(char c) { return kShowsAsItself[static_cast<unsigned char>(c)]; }
 
-// Appends the escape of byte `c`, which does not show as itself.
-void AppendEscape(std::string& out, unsigned char c) {
+// Longest escape of one byte: a backslash and three octal digits.
+constexpr size_t kMaxEscapeLength = 4;
+
+// Writes the escape of byte `c`, which does not show as itself, at `out` and returns the end.
+char* WriteEscape(char* out, unsigned char c) {
+  *out++ = '\\';
   if (c == '(' || c == ')' || c == '\\') {
-    const char escape[2] = {'\\', static_cast<char>(c)};
-    out.append(escape, 2);
-    return;
+    *out++ = static_cast<char>(c);
+    return out;
   }
-  const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)),
-                         static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7))};
-  out.append(octal, 4);
+  *out++ = static_cast<char>('0' + (c >> 6));
+  *out++ = static_cast<char>('0' + ((c >> 3) & 7));
+  *out++ = static_cast<char>('0' + (c & 7));
+  return out;
+}
+
+void AppendEscape(std::string& out, unsigned char c) {
+  char escape[kMaxEscapeLength];
+  out.append(escape, WriteEscape(escape, c));
+}
+
+// AppendEscaped's bytes written at `out` (room for kMaxEscapeLength a byte); returns the end.
+char* WriteEscaped(char* out, std::string_view text) {
+  for (char c : text) {
+    if (ShowsAsItself(c)) {
+      *out++ = c;
+    } else {
+      out = WriteEscape(out, static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
+// Room for "BT x y Td ".
+constexpr size_t kBeginTextRoom = 2 * kMaxNumberLength + 8;
+
+// Writes "BT x y Td " at `out` (room kBeginTextRoom) and returns the end.
+char* WriteBeginText(char* out, double x, double y, TextRunPositions& positions) {
+  std::memcpy(out, "BT ", 3);
+  char* end = positions.x.Format(out + 3, x);
+  *end++ = ' ';
+  end = positions.y.Format(end, y);
+  std::memcpy(end, " Td ", 4);
+  return end + 4;
 }
 
 }  // namespace
@@ -82,16 +116,31 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions) {
   // Most of a page is text runs; the head is put together on the stack and appended at once.
-  char head[2 * kMaxNumberLength + 8];
-  std::memcpy(head, "BT ", 3);
-  char* end = positions.x.Format(head + 3, x);
-  *end++ = ' ';
-  end = positions.y.Format(end, y);
-  std::memcpy(end, " Td ", 4);
-  out.append(head, end + 4);
+  char head[kBeginTextRoom];
+  out.append(head, WriteBeginText(head, x, y, positions));
 }
 
 void AppendEndText(std::string& out) { out.append(" Tj ET\n"); }
+
+void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,
+                          std::string_view text) {
+  // Table cells and labels are short: their whole run is put together on the stack.
+  constexpr size_t kShortText = 64;
+  constexpr std::string_view kEnd = ") Tj ET\n";
+  if (text.size() > kShortText) {
+    AppendBeginText(out, x, y, positions);
+    out.push_back('(');
+    AppendEscaped(out, text);
+    out.append(kEnd);
+    return;
+  }
+  char run[kBeginTextRoom + 1 + kMaxEscapeLength * kShortText + kEnd.size()];
+  char* end = WriteBeginText(run, x, y, positions);
+  *end++ = '(';
+  end = WriteEscaped(end, text);
+  std::memcpy(end, kEnd.data(), kEnd.size());
+  out.append(run, end + kEnd.size());
+}
 
 void AppendSelectFont(std::string& out, std::string_view font_name, double size) {
   out.push_back('/');

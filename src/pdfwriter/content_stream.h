@@ -32,6 +32,10 @@ struct TextRunPositions {
 // with its first glyph's origin at (x, y).
 void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions);
 void AppendEndText(std::string& out);
+// "BT x y Td (text) Tj ET": a whole run showing `text` as the literal string of its bytes
+// (AppendEscaped), appended at once.
+void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,
+                          std::string_view text);
 // "/name size Tf" with the font's resource name.
 void AppendSelectFont(std::string& out, std::string_view font_name, double size);
 // "r g b rg" (or "0 g" for black): the colour of fills and text.

@@ -36,6 +36,10 @@ class Font {
   virtual long long Units(std::string_view text) const = 0;
   // Appends the string operand, delimiters included, that shows `text` with this font.
   virtual void AppendShowOperand(std::string_view text, std::string& out) = 0;
+  // True when that operand is `text`'s own bytes as a literal string, "(" AppendEscaped ")", and
+  // showing records nothing: the page writer may then write the operand itself, in one piece with
+  // the operators around it.
+  virtual bool ShowsLiteralBytes() const { return false; }
   virtual void WriteObjects(ObjectWriter& writer, int font_object) const = 0;
 };
 

@@ -98,6 +98,10 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
     AppendFillColor(page->content, state_.text_color);
     page->fill = state_.text_color;
   }
+  if (state_.font->ShowsLiteralBytes()) {
+    AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);
+    return;
+  }
   AppendBeginText(page->content, x, PdfY(baseline), text_run_positions_);
   state_.font->AppendShowOperand(text, page->content);
   AppendEndText(page->content);

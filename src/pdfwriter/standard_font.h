@@ -19,6 +19,7 @@ class StandardFont final : public Font {
   GlyphAdvance Advance(std::string_view text, size_t at) const override;
   long long Units(std::string_view text) const override;
   void AppendShowOperand(std::string_view text, std::string& out) override;
+  bool ShowsLiteralBytes() const override { return true; }
   void WriteObjects(ObjectWriter& writer, int font_object) const override;
 
  private:
