@@ -66,6 +66,7 @@ std::string PageWriter::TextAliasMayBeIn(size_t index, std::string_view alias) c
 }
 
 void PageWriter::AddAliasDigitsToFaces(std::string_view alias) {
+  SettleClosedPages();
   if (alias.empty() || Failed()) return;
   const std::string page_count = std::to_string(pages_.size());
   std::string scratch;
@@ -92,26 +93,29 @@ FlateCompressor& PageWriter::PageCompressor(std::string_view content) const {
 
 void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
-  const std::string_view content = page.content;
-  const size_t tail_start = TailStart(content, AliasForms(alias_));
-  const std::string_view opening = content.substr(0, tail_start);
-  std::string_view compressed;
-  if (!PageCompressor(opening).Compress(opening, compressed)) {
-    return Fail("compressing a page failed");
-  }
+  const size_t tail_start = TailStart(page.content, AliasForms(alias_));
+  std::string opening = std::move(page.content);  // The compressor owns the raw page from here.
+  std::string().swap(page.content);
   ClosedPage& closed = page.closed;
-  closed.opening = std::string(compressed);
-  closed.opening_size = opening.size();
   page.complete = tail_start == std::string_view::npos;
-  if (!page.complete) closed.tail = std::string(content.substr(tail_start));
+  if (!page.complete) {
+    closed.tail = opening.substr(tail_start);
+    opening.resize(tail_start);
+  }
+  closed.opening_size = opening.size();
   page.is_closed = true;
-  std::string().swap(page.content);  // Give the memory back, not just the length.
+  closed_pages_->Submit(std::move(opening), &closed.opening);
+}
+
+void PageWriter::SettleClosedPages() {
+  if (!closed_pages_->Finish()) Fail(kPageCompressionFailed);
 }
 
 std::string PageWriter::PageContent(int page) const {
   if (page < 1 || page > PageCount()) return {};
   const Page& held = pages_[page - 1];
   if (!held.is_closed) return held.content;
+  if (!closed_pages_->Finish()) return {};
   std::string content;
   if (!Inflate(held.closed.opening, content)) return {};
   return content.append(held.closed.tail);

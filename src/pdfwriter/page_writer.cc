@@ -10,7 +10,10 @@
 namespace pdf {
 
 void PageWriter::Fail(std::string message) {
-  if (error_.ok()) error_ = base::Status::Error(std::move(message));
+  if (!error_.ok()) return;
+  // A page closed before this error may still be compressing; if that fails, it failed first.
+  if (!closed_pages_->Finish()) message = kPageCompressionFailed;
+  error_ = base::Status::Error(std::move(message));
 }
 
 Page* PageWriter::DrawingPage() {
@@ -28,6 +31,7 @@ void PageWriter::OpenPage(const GraphicsState& state) {
     path_ = Path{};  // A path never crosses a page.
     room = pages_.back().content.size() + 64;
     ClosePage(pages_.back());
+    if (closed_pages_->Failed()) Fail(kPageCompressionFailed);
   }
   state_ = state;
   Page& page = pages_.emplace_back();
@@ -110,7 +114,9 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
 // --- Output --------------------------------------------------------------------------------------
 
 base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
+  const bool pages_compressed = closed_pages_->Finish();
   if (Failed()) return error_;
+  if (!pages_compressed) return base::Status::Error(kPageCompressionFailed);
   size_t held = 0;
   for (const Page& page : pages_) {
     held += page.content.size() + page.closed.opening.size() + page.closed.tail.size();

@@ -7,6 +7,8 @@
 // error it meets; once an error is held, pages, fonts, text and images are no longer added.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "pdfwriter/graphics_state.h"
 #include "pdfwriter/image_object.h"
 #include "pdfwriter/page.h"
+#include "pdfwriter/page_compressor.h"
 #include "pdfwriter/serializer.h"
 
 namespace pdf {
@@ -36,10 +39,16 @@ struct OutputOptions {
 
 class PageWriter {
  public:
-  explicit PageWriter(Size page_size)
+  // Closed pages are compressed by `compressor` (by default on a second thread where one pays).
+  explicit PageWriter(Size page_size, std::unique_ptr<pdf::PageCompressor> compressor = nullptr)
       : page_size_(page_size),
         page_compressor_(kPageLevel),
-        glyph_code_page_compressor_(kGlyphCodePageLevel) {}
+        glyph_code_page_compressor_(kGlyphCodePageLevel),
+        closed_pages_(compressor ? std::move(compressor)
+                                 : MakePageCompressor(pdf::PageCompressor::Mode::kAuto,
+                                                      FlatePages())) {}
+
+  static constexpr const char* kPageCompressionFailed = "compressing a page failed";
 
   // The text replaced by the page count at save time. Pages are compressed as they close, so the
   // alias should be set before the first page closes; a page closed under another alias is
@@ -131,6 +140,8 @@ class PageWriter {
   base::Result<size_t> CachedImage(const std::string& path, std::string_view type);
   // Compresses the open page, so that what is held grows with the compressed output.
   void ClosePage(Page& page);
+  // Waits until every closed page is compressed, latching a failure; before reading them.
+  void SettleClosedPages();
   // The embedded faces made so far.
   std::vector<const EmbeddedFaceFont*> Faces() const;
   // The forms `alias` takes in page text: escaped in literal strings, glyph codes of each face.
@@ -166,7 +177,8 @@ class PageWriter {
   mutable FlateCompressor glyph_code_page_compressor_;
   GraphicsState state_;
   std::optional<OpenClip> clip_;
-  std::vector<Page> pages_;
+  // A deque, so that a page stays where it is while its compressed bytes are being written to it.
+  std::deque<Page> pages_;
   Path path_;
   TextRunPositions text_run_positions_;
   FontSet fonts_;
@@ -175,6 +187,9 @@ class PageWriter {
   std::unordered_map<std::string, size_t> image_by_path_;
   base::Status error_;
   std::optional<std::string> archival_title_;
+  // Compresses closed pages into `pages_`; after it, so that it stops (and its thread is joined)
+  // before the pages go. Const methods wait on it too, as saving is a const step.
+  std::unique_ptr<pdf::PageCompressor> closed_pages_;
 };
 
 }  // namespace pdf

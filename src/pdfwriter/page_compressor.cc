@@ -1,0 +1,68 @@
+#include "pdfwriter/page_compressor.h"
+
+#include <utility>
+
+#include "pdfwriter/background_page_compressor.h"
+#include "pdfwriter/flate.h"
+
+#if GR_HAVE_STD_THREAD
+#include <thread>
+#endif
+
+namespace pdf {
+namespace {
+
+// Compresses each page as it is handed over, on the caller's thread.
+class SynchronousPageCompressor final : public PageCompressor {
+ public:
+  explicit SynchronousPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
+
+  void Submit(std::string text, std::string* out) override {
+    if (!failed_ && !compress_(text, *out)) failed_ = true;
+  }
+  bool Finish() override { return !failed_; }
+  bool Failed() const override { return failed_; }
+
+ private:
+  PieceFunction compress_;
+  bool failed_ = false;
+};
+
+// A thread only pays when it gets a core of its own.
+bool BackgroundPays() {
+#if GR_HAVE_STD_THREAD
+  return std::thread::hardware_concurrency() > 1;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+PageCompressor::PieceFunction FlatePages() {
+  // Shared only so that the function may be copied; one thread at a time uses it.
+  auto plain = std::make_shared<FlateCompressor>(kPageLevel);
+  auto glyph_codes = std::make_shared<FlateCompressor>(kGlyphCodePageLevel);
+  return [plain, glyph_codes](std::string_view text, std::string& out) {
+    // As PageWriter::PageCompressor chooses: hexadecimal strings are the only use of "<".
+    FlateCompressor& flate = text.find('<') != std::string_view::npos ? *glyph_codes : *plain;
+    std::string_view compressed;
+    if (!flate.Compress(text, compressed)) return false;
+    out.assign(compressed);
+    return true;
+  };
+}
+
+std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
+                                                   PageCompressor::PieceFunction compress) {
+  const bool background = mode == PageCompressor::Mode::kBackground ||
+                          (mode == PageCompressor::Mode::kAuto && BackgroundPays());
+#if GR_HAVE_STD_THREAD
+  if (background) return MakeBackgroundPageCompressor(std::move(compress));
+#else
+  (void)background;
+#endif
+  return std::make_unique<SynchronousPageCompressor>(std::move(compress));
+}
+
+}  // namespace pdf

@@ -1,0 +1,45 @@
+// Compression of closed pages, on a second thread where one pays, so that drawing the next pages
+// and compressing the last ones overlap.
+//
+// Each page is one job, compressed on its own by one compressor, so the bytes never depend on
+// where or when a page was compressed. A job's result goes to a string the caller names, which it
+// must neither read nor move until Finish() has returned. The first failure is held: later jobs are
+// dropped and Finish() reports it. Destroying a compressor stops its thread (the page being
+// compressed is finished, waiting pages are dropped) and joins it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+class PageCompressor {
+ public:
+  // Compresses `text` into `out` as one whole stream; false when it fails. Only ever called by one
+  // thread at a time, so it may own a FlateCompressor.
+  using PieceFunction = std::function<bool(std::string_view text, std::string& out)>;
+  // kAuto: a second thread when the machine has more than one core and the toolchain has threads.
+  enum class Mode { kAuto, kSynchronous, kBackground };
+
+  virtual ~PageCompressor() = default;
+  // Hands over a closed page's text; `*out` receives the compressed piece. May wait while a few
+  // pages are already waiting, so that the raw pages held stay few. Does nothing once a job failed.
+  virtual void Submit(std::string text, std::string* out) = 0;
+  // Waits until every page handed over is compressed; false when any job failed.
+  virtual bool Finish() = 0;
+  // Whether a job has failed so far; never waits.
+  virtual bool Failed() const = 0;
+};
+
+// Flate compression of page content with compressors of its own, at the page writer's levels
+// (kGlyphCodePageLevel for content showing glyph codes, kPageLevel for the rest).
+PageCompressor::PieceFunction FlatePages();
+
+// A compressor in `mode` running `compress` (kBackground falls back to synchronous work where the
+// toolchain has no threads, or a thread cannot be started).
+std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
+                                                   PageCompressor::PieceFunction compress);
+
+}  // namespace pdf

@@ -1,0 +1,146 @@
+// Closed pages compressed on the drawing thread or on a second one: the same bytes either way, the
+// first failure held, and the worker stopped on every path.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pdfwriter/background_page_compressor.h"
+#include "pdfwriter/page_compressor.h"
+#include "pdfwriter/page_writer.h"
+
+namespace {
+
+using pdf::PageCompressor;
+using Mode = PageCompressor::Mode;
+
+// Page-like text, different for each page.
+std::string PageText(int page) {
+  std::string text = "0 J 0 j\n";
+  for (int line = 0; line < 40; ++line) {
+    text += "BT 40 " + std::to_string(800 - line * 12) + " Td (Row " +
+            std::to_string(page * 40 + line) + " of the log) Tj ET\n";
+  }
+  return text;
+}
+
+// A Flate compressor that fails on its `failing`th job (0-based) and after.
+PageCompressor::PieceFunction FailingFrom(int failing) {
+  auto flate = pdf::FlatePages();
+  auto jobs = std::make_shared<int>(0);
+  return [flate, jobs, failing](std::string_view text, std::string& out) {
+    return (*jobs)++ < failing && flate(text, out);
+  };
+}
+
+class PageCompressorTest : public testing::TestWithParam<Mode> {};
+
+TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
+  constexpr int kPages = 60;
+  std::vector<std::string> out(kPages);
+  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages());
+  for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
+  ASSERT_TRUE(compressor->Finish());
+  EXPECT_FALSE(compressor->Failed());
+  auto alone = pdf::FlatePages();
+  for (int page = 0; page < kPages; ++page) {
+    std::string expected;
+    ASSERT_TRUE(alone(PageText(page), expected));
+    EXPECT_EQ(out[page], expected) << "page " << page;
+  }
+}
+
+TEST_P(PageCompressorTest, TheFirstFailureIsHeldAndTheRestDropped) {
+  constexpr int kPages = 8;
+  std::vector<std::string> out(kPages);
+  auto compressor = pdf::MakePageCompressor(GetParam(), FailingFrom(3));
+  for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
+  EXPECT_FALSE(compressor->Finish());
+  EXPECT_TRUE(compressor->Failed());
+  for (int page = 0; page < kPages; ++page) EXPECT_EQ(out[page].empty(), page >= 3) << page;
+}
+
+TEST_P(PageCompressorTest, ADocumentNeverFinishedStopsItsWorker) {
+  std::vector<std::string> out(20);  // Outlives the compressor, as the pages do in the writer.
+  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages());
+  for (int page = 0; page < 20; ++page) compressor->Submit(PageText(page), &out[page]);
+  compressor.reset();  // Joins without waiting for the pages still queued.
+  SUCCEED();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PageCompressorTest,
+                         testing::Values(Mode::kSynchronous, Mode::kBackground, Mode::kAuto));
+
+TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
+  constexpr int kPages = 30;
+  std::vector<std::string> out(kPages);
+  auto compressor = pdf::MakeBackgroundPageCompressor(pdf::FlatePages(), 1);
+  for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
+  ASSERT_TRUE(compressor->Finish());
+  for (int page = 0; page < kPages; ++page) EXPECT_FALSE(out[page].empty()) << page;
+}
+
+// --- Through the page writer ------------------------------------------------------------------
+
+// A many-page document, the page-count alias on every fifth page, made with `compressor`.
+std::string ManyPages(std::unique_ptr<PageCompressor> compressor) {
+  pdf::PageWriter writer(pdf::Size{595, 842}, std::move(compressor));
+  writer.SetPageCountAlias("{nb}");
+  pdf::Font* font = writer.Fonts().Standard("Helvetica", pdf::FontStyle::kRegular);
+  for (int page = 0; page < 120; ++page) {
+    writer.OpenPage(pdf::GraphicsState{});
+    writer.SetFont(font, 9);
+    for (int line = 0; line < 60; ++line) {
+      writer.ShowText(40, 40 + line * 12, "Row " + std::to_string(page * 60 + line));
+    }
+    if (page % 5 == 0) writer.ShowText(40, 800, "Page " + std::to_string(page + 1) + " of {nb}");
+  }
+  writer.AddAliasDigitsToFaces("{nb}");
+  auto bytes = writer.Serialize(pdf::OutputOptions{"{nb}", true, 1700000000});
+  EXPECT_TRUE(bytes.ok()) << bytes.status().message();
+  return bytes.ok() ? bytes.value() : std::string();
+}
+
+std::unique_ptr<PageCompressor> Compressor(Mode mode) {
+  return pdf::MakePageCompressor(mode, pdf::FlatePages());
+}
+
+TEST(PageWriterCompressionTest, TheWorkerMakesTheSameBytesAsTheDrawingThread) {
+  const std::string synchronous = ManyPages(Compressor(Mode::kSynchronous));
+  ASSERT_FALSE(synchronous.empty());
+  EXPECT_EQ(ManyPages(Compressor(Mode::kBackground)), synchronous);
+  EXPECT_EQ(ManyPages(Compressor(Mode::kAuto)), synchronous);
+}
+
+TEST(PageWriterCompressionTest, AClosedPageReadsBackAsDrawn) {
+  pdf::PageWriter writer(pdf::Size{595, 842}, Compressor(Mode::kBackground));
+  writer.OpenPage(pdf::GraphicsState{});
+  writer.SetFont(writer.Fonts().Standard("Courier", pdf::FontStyle::kBold), 10);
+  writer.ShowText(10, 20, "first page");
+  const std::string drawn = writer.PageContent(1);
+  writer.OpenPage(pdf::GraphicsState{});
+  EXPECT_EQ(writer.PageContent(1), drawn);
+}
+
+// A failed compression is the writer's first error even when a later error is met before the
+// worker got to the page.
+TEST(PageWriterCompressionTest, AFailedPageIsTheFirstError) {
+  for (Mode mode : {Mode::kSynchronous, Mode::kBackground}) {
+    pdf::PageWriter writer(pdf::Size{595, 842}, pdf::MakePageCompressor(mode, FailingFrom(1)));
+    pdf::GraphicsState state;
+    state.font = writer.Fonts().Standard("Helvetica", pdf::FontStyle::kRegular);
+    writer.OpenPage(state);
+    writer.ShowText(40, 40, "first");
+    writer.OpenPage(state);
+    writer.ShowText(40, 40, "second");
+    writer.OpenPage(pdf::GraphicsState{});  // The second page fails to compress.
+    writer.Fail("a later error");
+    EXPECT_EQ(writer.Error().message(), "compressing a page failed");
+    auto bytes = writer.Serialize(pdf::OutputOptions{});
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.status().message(), "compressing a page failed");
+  }
+}
+
+}  // namespace
