@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "pdfwriter/background_page_compressor.h"
 #include "pdfwriter/page_compressor.h"
 #include "pdfwriter/page_writer.h"
+#if GR_HAVE_STD_THREAD
+#include "pdfwriter/background_page_compressor.h"
+#endif
 
 namespace {
 
@@ -72,6 +74,7 @@ TEST_P(PageCompressorTest, ADocumentNeverFinishedStopsItsWorker) {
 INSTANTIATE_TEST_SUITE_P(Modes, PageCompressorTest,
                          testing::Values(Mode::kSynchronous, Mode::kBackground, Mode::kAuto));
 
+#if GR_HAVE_STD_THREAD
 TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
   constexpr int kPages = 30;
   std::vector<std::string> out(kPages);
@@ -80,6 +83,7 @@ TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
   ASSERT_TRUE(compressor->Finish());
   for (int page = 0; page < kPages; ++page) EXPECT_FALSE(out[page].empty()) << page;
 }
+#endif
 
 // --- Through the page writer ------------------------------------------------------------------
 
