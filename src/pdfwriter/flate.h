@@ -18,6 +18,11 @@ inline constexpr int kPageLevel = 1;
 // Pages showing text as hexadecimal glyph codes (embedded faces) come out 11% larger than zlib's at
 // level 1; level 2 makes them 6% smaller than zlib's, still faster.
 inline constexpr int kGlyphCodePageLevel = 2;
+// Whether a page needs kGlyphCodePageLevel: hexadecimal strings are the only use of "<" in
+// page content (a "<" in a literal string only picks the other level).
+inline bool ShowsGlyphCodes(std::string_view content) {
+  return content.find('<') != std::string_view::npos;
+}
 // Picture samples: level 7 matches zlib's size over the logos measured (within 2% either way on
 // each) in two thirds of its time; level 8 would be 8% smaller but slower than zlib.
 inline constexpr int kImageLevel = 7;

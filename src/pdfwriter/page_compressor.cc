@@ -44,8 +44,7 @@ PageCompressor::PieceFunction FlatePages() {
   auto plain = std::make_shared<FlateCompressor>(kPageLevel);
   auto glyph_codes = std::make_shared<FlateCompressor>(kGlyphCodePageLevel);
   return [plain, glyph_codes](std::string_view text, std::string& out) {
-    // As PageWriter::PageCompressor chooses: hexadecimal strings are the only use of "<".
-    FlateCompressor& flate = text.find('<') != std::string_view::npos ? *glyph_codes : *plain;
+    FlateCompressor& flate = ShowsGlyphCodes(text) ? *glyph_codes : *plain;
     std::string_view compressed;
     if (!flate.Compress(text, compressed)) return false;
     out.assign(compressed);

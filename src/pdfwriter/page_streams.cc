@@ -84,11 +84,8 @@ void PageWriter::AddAliasDigitsToFaces(std::string_view alias) {
   }
 }
 
-// Hexadecimal strings are the only use of "<" in page content; a "<" in a literal string only
-// picks the other level.
 FlateCompressor& PageWriter::PageCompressor(std::string_view content) const {
-  const bool glyph_codes = content.find('<') != std::string_view::npos;
-  return glyph_codes ? glyph_code_page_compressor_ : page_compressor_;
+  return ShowsGlyphCodes(content) ? glyph_code_page_compressor_ : page_compressor_;
 }
 
 void PageWriter::ClosePage(Page& page) {
