@@ -11,6 +11,7 @@
 #include "pdfwriter/hex_string_replace.h"
 #include "pdfwriter/md5.h"
 #include "pdfwriter/opaque_picture.h"
+#include "support/count.h"
 
 namespace pdf {
 namespace {
@@ -23,14 +24,7 @@ std::string Fixture(const std::string& name) {
   return bytes.ok() ? bytes.value() : std::string();
 }
 
-size_t Count(const std::string& haystack, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using testing_support::Count;
 
 TEST(Md5, KnownDigests) {
   EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");

@@ -10,6 +10,7 @@
 #include "pdfwriter/document.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
+#include "support/count.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ pdf::Document LandscapePage() {
   return doc;
 }
 
-size_t Count(const std::string& haystack, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using testing_support::Count;
 
 TEST(ImagePlacement, AZeroHeightKeepsThePictureProportions) {
   for (const char* name : {"wide.png", "wide.jpg", "wide.gif"}) {

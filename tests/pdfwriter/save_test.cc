@@ -15,6 +15,7 @@
 #include "pdfwriter/flate.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
+#include "support/count.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ pdf::Document FooterDocument() {
   return doc;
 }
 
-size_t Count(const std::string& haystack, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using testing_support::Count;
 
 TEST(Save, ThePageCountAliasIsReplacedOnEveryPage) {
   pdf::Document doc = FooterDocument();
