@@ -5,13 +5,16 @@
 
 namespace pdf {
 
-FlateCompressor::FlateCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {}
+FlateCompressor::FlateCompressor(int level) : level_(level) {}
 
 FlateCompressor::~FlateCompressor() {
   if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
 }
 
 bool FlateCompressor::Compress(std::string_view data, std::string_view& compressed) {
+  // Made on first use: a report that never compresses a kind of stream does not pay for the
+  // compressor's tables.
+  if (compressor_ == nullptr) compressor_ = libdeflate_alloc_compressor(level_);
   if (compressor_ == nullptr) return false;
   const size_t bound = libdeflate_zlib_compress_bound(compressor_, data.size());
   if (bound > capacity_) {

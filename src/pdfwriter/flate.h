@@ -30,8 +30,8 @@ inline constexpr int kImageLevel = 7;
 inline constexpr int kDefaultLevel = 6;
 
 // Compresses one whole stream at a time into a zlib stream; the compressor and the output buffer
-// are allocated once and reused, which matters for documents with thousands of pages. Holds no
-// state shared with other instances, so each thread may use its own.
+// are allocated on first use and reused, which matters for documents with thousands of pages.
+// Holds no state shared with other instances, so each thread may use its own.
 class FlateCompressor {
  public:
   explicit FlateCompressor(int level = kDefaultLevel);
@@ -44,6 +44,7 @@ class FlateCompressor {
   bool Compress(std::string_view data, std::string_view& compressed);
 
  private:
+  int level_;
   libdeflate_compressor* compressor_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;

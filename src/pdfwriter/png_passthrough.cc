@@ -1,13 +1,12 @@
 #include "pdfwriter/png_passthrough.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "pdfwriter/image_decoder.h"
+#include "pdfwriter/piecewise_inflate.h"
 
 namespace pdf {
 namespace {
@@ -34,46 +33,28 @@ bool Passable(const Header& h) {
   return (h.color_type == 2 && h.depth == 8) || ((h.color_type == 0 || h.color_type == 3) && small_depth);
 }
 
-// Whether `data` is one zlib stream of exactly `expected` bytes, inflated in pieces (for sizes
-// above kWholeBufferCheckCap); the output is thrown away.
-bool StreamInflatesTo(std::string_view data, size_t expected) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  unsigned char sink[32768];
-  int result = Z_OK;
-  size_t total = 0;
-  while (result == Z_OK && total <= expected) {
-    stream.next_out = sink;
-    stream.avail_out = sizeof sink;
-    result = inflate(&stream, Z_NO_FLUSH);
-    total += sizeof sink - stream.avail_out;
-    if (result == Z_BUF_ERROR) break;
+// Counts what a stream inflates to, and stops it once that is more than a picture of the size the
+// header gives.
+class SizeCheck : public InflateSink {
+ public:
+  explicit SizeCheck(size_t expected) : expected_(expected) {}
+  bool Take(std::string_view piece) override {
+    total_ += piece.size();
+    return total_ <= expected_;
   }
-  inflateEnd(&stream);
-  return result == Z_STREAM_END && total == expected && stream.avail_in == 0;
-}
+  bool Exact() const { return total_ == expected_; }
 
-// Up to this size the data is inflated whole into one buffer (libdeflate, a fifth of the
-// instructions zlib takes in pieces); larger pictures, which a logo seldom is, are checked without
-// a buffer that large.
-constexpr size_t kWholeBufferCheckCap = 16 << 20;
+ private:
+  size_t expected_;
+  size_t total_ = 0;
+};
 
 // Whether `data` is one zlib stream, and nothing after it, of exactly `expected` bytes with a
-// matching checksum.
+// matching checksum. Inflated through a small window: filling a buffer as large as the picture would
+// cost more in fresh memory than inflating does.
 bool InflatesTo(std::string_view data, size_t expected) {
-  if (expected > kWholeBufferCheckCap) return StreamInflatesTo(data, expected);
-  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-  if (decompressor == nullptr) return false;
-  // Uninitialised on purpose: the decompressor writes every byte it reports.
-  std::unique_ptr<char[]> sink(new char[expected == 0 ? 1 : expected]);
-  size_t consumed = 0;
-  // No actual output size asked for: anything but exactly `expected` bytes is an error.
-  const libdeflate_result result = libdeflate_zlib_decompress_ex(
-      decompressor, data.data(), data.size(), sink.get(), expected, &consumed, nullptr);
-  libdeflate_free_decompressor(decompressor);
-  return result == LIBDEFLATE_SUCCESS && consumed == data.size();
+  SizeCheck size(expected);
+  return InflateInPieces(data, size) && size.Exact();
 }
 
 void AppendHex(std::string& out, std::string_view bytes) {
@@ -98,8 +79,7 @@ std::optional<ImageObject> PassPngThrough(std::string_view bytes) {
     if (length > bytes.size() - at - 12) return std::nullopt;
     const std::string_view type = bytes.substr(at + 4, 4);
     const std::string_view body = bytes.substr(at + 8, length);
-    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(type.data()),
-                            static_cast<uInt>(4 + length));
+    const uint32_t crc = libdeflate_crc32(0, type.data(), 4 + size_t{length});
     if (crc != BigEndian(bytes, at + 8 + length)) return std::nullopt;
     at += 12 + length;
     if (!seen_header) {
