@@ -34,16 +34,44 @@ base::Result<std::vector<std::string>> SplitLines(std::string_view text) {
   }
 }
 
+// The common form of a pen position, "digits[.digits]" with at most 15 digits, read exactly as
+// from_chars reads it at a fraction of the cost: the digits as one integer and the power of ten
+// that divides it are both exact doubles, so the one division rounds the decimal correctly, as
+// from_chars does. False for any other form.
+bool ReadShortDecimal(std::string_view field, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (field.empty() || field.size() > 16) return false;
+  uint64_t digits = 0;
+  int count = 0;
+  int places = -1;  // digits after the point, once there is one
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      ++count;
+      if (places >= 0) ++places;
+    } else if (c == '.' && places < 0) {
+      places = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > 15) return false;
+  value = static_cast<double>(digits) / kPowersOfTen[std::max(places, 0)];
+  return true;
+}
+
 // A coordinate in plain decimal notation (optional sign, digits, optional fraction and exponent),
 // read in full and locale-free. Anything else, and any value that is not finite, reads as 0 so that
 // it turns the point into a pen-up point and never reaches the drawing.
 double ReadCoordinate(std::string_view field) {
+  double value = 0;
+  if (ReadShortDecimal(field, value)) return value;
   // from_chars takes a '-' but not a '+'; a '+' may not be followed by another sign.
   if (!field.empty() && field.front() == '+') {
     field.remove_prefix(1);
     if (!field.empty() && field.front() == '-') return 0;
   }
-  double value = 0;
   const char* end = field.data() + field.size();
   auto [ptr, ec] = std::from_chars(field.data(), end, value, std::chars_format::general);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 0;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string_view>
 
 #include "support/read_source.h"
 #include "support/temp_dir.h"
@@ -140,6 +145,30 @@ TEST(ParseSignaturesTest, EveryCoordinateIsFinite) {
   SigPoints points = ParseSignatures({"1e308,1e308", "-1e309,5", "nan(1),inf", "1,-nan"});
   for (const SigPoint& p : points) {
     EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+  }
+}
+
+// Every plain decimal reads as the very double from_chars gives, whichever way it is read.
+TEST(ParseSignaturesTest, DecimalsReadExactlyAsFromChars) {
+  std::vector<std::string> texts = {"0",    "0.0", "1.",  ".5",  "007.250", "123456789012345",
+                                    "1234567890123456", "0.000000000000001", "99999.999999999",
+                                    "12.3456789012345678", "1e2", "+3.5", "-0.1", "4.5.6", "."};
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 1000000000000000000ull);
+    digits.resize(1 + random() % std::min<size_t>(digits.size(), 17));
+    const size_t point = random() % (digits.size() + 1);
+    texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+    texts.push_back(digits);
+  }
+  for (const std::string& text : texts) {
+    std::string_view number = text.front() == '+' ? std::string_view(text).substr(1) : text;
+    double expected = 0;
+    std::from_chars(number.data(), number.data() + number.size(), expected);
+    const SigPoints points = ParseSignatures({text + ",1"});
+    ASSERT_EQ(points.size(), 1u);
+    if (text == "4.5.6" || text == ".") expected = 0;  // not a number: a pen-up point
+    EXPECT_EQ(std::bit_cast<uint64_t>(points[0].X), std::bit_cast<uint64_t>(expected)) << text;
   }
 }
 
