@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the program's four speed and memory targets with the real binary and prints one table:
 #   1. a typical fit report (600 x 300 PNG logo, 8 steps, two 400-point signatures) against
-#      starting /bin/true, paired run by run;
+#      starting /bin/true, paired run by run, each run writing a new report (and once more with
+#      each run replacing the report before it);
 #   2. a 100,000-row fit test log in PC mode with a logo against the same table drawn by libharu
 #      (bench/hpdf_fit_log.c), paired, and the program's peak memory;
 #   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows;
@@ -96,10 +97,12 @@ measure_run() {
 }
 
 # Mean CPU milliseconds (task-clock, the program and its children) of N runs, from perf stat: on a
-# machine busy with other work this moves far less than the wall time.
+# machine busy with other work this moves far less than the wall time. `before_each`, when set, is
+# a command run before each run, outside the measure.
 cpu_ms() {  # n command...
   local n=$1; shift
-  perf stat -x, -e task-clock -r "$n" -o "$work/perf.txt" "$@" >/dev/null 2>&1 ||
+  perf stat -x, -e task-clock -r "$n" ${before_each:+--pre "$before_each"} -o "$work/perf.txt" "$@" \
+    >/dev/null 2>&1 ||
     { echo "failed: $*" >&2; exit 1; }
   awk -F, '/task-clock/ { print $1 }' "$work/perf.txt"
 }
@@ -117,7 +120,16 @@ fit=$repo/examples/fit_report.csv  # 8 steps and a PPE line
 block="fd:$(head -n 1 "$fit")${crlf}$(tail -n +2 "$fit")${crlf}sig:$(cat "$work/subject.txt")"
 block+="${crlf}sig:$(cat "$work/operator.txt")"
 
-typical_report() { "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings"; }
+# Each run writes a new report, as an operator's runs do (one report per subject and test). Writing
+# over an existing report is measured apart: on ext4, renaming a new file over an old one makes the
+# kernel start writing the new file out at once (auto_da_alloc, which keeps the old or the new
+# report after a crash), and that wait is the file system's, not the program's.
+reports_written=0
+typical_report() {
+  reports_written=$((reports_written + 1))
+  "$program" "$block" "$work/typical-$reports_written.pdf" -ifr -pc "$settings"
+}
+typical_report_replacing() { "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings"; }
 process_start() { /bin/true; }
 
 make_fit_log 100000 "$work/log_100k.csv"
@@ -133,8 +145,14 @@ result=$(paired "$runs" typical_report process_start)
 read -r report_ms true_ms ratio <<<"$result"
 row "1 typical fit report / /bin/true ($runs pairs)" \
   "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" "<= 2.5x"
+result=$(paired "$runs" typical_report_replacing process_start)
+read -r report_ms true_ms ratio <<<"$result"
+row "1 the same, replacing the previous report" \
+  "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" ""
 if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
-  report_cpu=$(cpu_ms "$runs" "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings")
+  # A new report each run here too (the old one removed before it, outside the measure).
+  report_cpu=$(before_each="rm -f $work/typical.pdf" \
+               cpu_ms "$runs" "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings")
   true_cpu=$(cpu_ms "$runs" /bin/true)
   row "1 the same in CPU time (perf task-clock)" \
     "$(awk -v r="$report_cpu" -v t="$true_cpu" 'BEGIN { printf "%.2fx (%.2f ms / %.2f ms)", r / t, r, t }')" ""

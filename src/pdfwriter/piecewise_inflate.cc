@@ -206,19 +206,22 @@ class Window {
     if (distance > produced_) return false;
     uint8_t* out = bytes_.get() + position_;
     const uint8_t* from = out - distance;
-    if (distance >= 8) {
-      // Eight bytes at a time, each read from bytes already written; may write up to 7 bytes past
-      // the match, into the slack, which later output overwrites.
+    if (distance >= 16) {
+      // Whole words at a time, each read from bytes already written; may write up to 15 bytes
+      // past the match, into the slack, which later output overwrites.
+      for (size_t i = 0; i < length; i += 16) std::memcpy(out + i, from + i, 16);
+    } else if (distance >= 8) {
       for (size_t i = 0; i < length; i += 8) std::memcpy(out + i, from + i, 8);
     } else if (distance == 1) {
       std::memset(out, out[-1], length);
     } else {
-      // A short repeating pattern (a run of pixels): written byte by byte until it spans 8 bytes,
-      // then copied a word at a time from a whole number of patterns back.
-      const size_t stride = distance * ((8 + distance - 1) / distance);
-      const size_t head = std::min(length, stride);
-      for (size_t i = 0; i < head; ++i) out[i] = from[i];
-      for (size_t i = head; i < length; i += 8) std::memcpy(out + i, out + i - stride, 8);
+      // A short repeating pattern (a run of pixels): its first 8 bytes stored over and over, a
+      // whole number of patterns apart. Reading back bytes just stored instead would stall the
+      // processor on every word.
+      uint8_t pattern[8];
+      for (size_t i = 0, j = 0; i < 8; ++i, j = j + 1 == distance ? 0 : j + 1) pattern[i] = from[j];
+      const size_t step = distance * (8 / distance);
+      for (size_t i = 0; i < length; i += step) std::memcpy(out + i, pattern, 8);
     }
     position_ += length;
     produced_ += length;
@@ -252,9 +255,10 @@ class Window {
   uint32_t Adler() const { return adler_; }
 
  private:
-  // Output slides down once it passes 64 KiB; a match started below that fits, with 8 bytes slack.
+  // Output slides down once it passes 64 KiB; a match started below that fits, with 16 bytes
+  // slack.
   static constexpr size_t kSlideAt = 2 * kMaxDistance;
-  static constexpr size_t kSize = kSlideAt + kMaxMatch + 8;
+  static constexpr size_t kSize = kSlideAt + kMaxMatch + 16;
 
   InflateSink& sink_;
   std::unique_ptr<uint8_t[]> bytes_;
