@@ -37,6 +37,28 @@ bool BackgroundPays() {
 #endif
 }
 
+// Chooses between a second thread and the caller's at the first page handed over, so that a
+// document whose pages all stay open until the save (a one-page report) never asks how many cores
+// the machine has.
+class AutoPageCompressor final : public PageCompressor {
+ public:
+  explicit AutoPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
+
+  void Submit(std::string text, std::string* out) override {
+    if (!chosen_) {
+      chosen_ = MakePageCompressor(BackgroundPays() ? Mode::kBackground : Mode::kSynchronous,
+                                   std::move(compress_));
+    }
+    chosen_->Submit(std::move(text), out);
+  }
+  bool Finish() override { return !chosen_ || chosen_->Finish(); }
+  bool Failed() const override { return chosen_ && chosen_->Failed(); }
+
+ private:
+  PieceFunction compress_;
+  std::unique_ptr<PageCompressor> chosen_;
+};
+
 }  // namespace
 
 PageCompressor::PieceFunction FlatePages() {
@@ -54,12 +76,13 @@ PageCompressor::PieceFunction FlatePages() {
 
 std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
                                                    PageCompressor::PieceFunction compress) {
-  const bool background = mode == PageCompressor::Mode::kBackground ||
-                          (mode == PageCompressor::Mode::kAuto && BackgroundPays());
+  if (mode == PageCompressor::Mode::kAuto) {
+    return std::make_unique<AutoPageCompressor>(std::move(compress));
+  }
 #if GR_HAVE_STD_THREAD
-  if (background) return MakeBackgroundPageCompressor(std::move(compress));
-#else
-  (void)background;
+  if (mode == PageCompressor::Mode::kBackground) {
+    return MakeBackgroundPageCompressor(std::move(compress));
+  }
 #endif
   return std::make_unique<SynchronousPageCompressor>(std::move(compress));
 }
