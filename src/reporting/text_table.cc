@@ -11,7 +11,11 @@ namespace {
 // keeps a stray CR from sticking to the last field of a line (where it would spoil a date or a
 // verdict compared later). Done in place, so that the text is never held twice.
 void RemoveCarriageReturns(std::string& text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  // Most data has none: looking for the first is a fast library search over the whole text.
+  const size_t first = text.find('\r');
+  if (first == std::string::npos) return;
+  text.erase(std::remove(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), '\r'),
+             text.end());
 }
 
 // Only blanks make a line blank; a tab is content.
@@ -45,7 +49,11 @@ void ForEachRowText(std::string_view text, Visit visit) {
 }
 
 size_t CountFields(std::string_view row_text) {
-  return static_cast<size_t>(std::count(row_text.begin(), row_text.end(), ',')) + 1;
+  // A plain loop the compiler vectorises, where std::count stays a byte at a time; 32 bits suffice
+  // (Parse refuses a text of 4 GiB or more before counting) and keep the vector lanes many.
+  uint32_t commas = 0;
+  for (char c : row_text) commas += c == ',';
+  return commas + 1;
 }
 
 // How many rows and fields the table will hold.
