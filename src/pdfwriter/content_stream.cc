@@ -77,14 +77,16 @@ void AppendEscape(std::string& out, unsigned char c) {
 
 // AppendEscaped's bytes written at `out` (room for kMaxEscapeLength a byte); returns the end.
 char* WriteEscaped(char* out, std::string_view text) {
-  for (char c : text) {
-    if (ShowsAsItself(c)) {
-      *out++ = c;
-    } else {
-      out = WriteEscape(out, static_cast<unsigned char>(c));
-    }
+  for (;;) {
+    // Runs of bytes that need no escape are found first and copied whole: a cell is mostly one.
+    const size_t plain = static_cast<size_t>(
+        std::find_if_not(text.begin(), text.end(), ShowsAsItself) - text.begin());
+    std::memcpy(out, text.data(), plain);
+    out += plain;
+    if (plain == text.size()) return out;
+    out = WriteEscape(out, static_cast<unsigned char>(text[plain]));
+    text.remove_prefix(plain + 1);
   }
-  return out;
 }
 
 // Room for "BT x y Td ".

@@ -58,23 +58,17 @@ void AppendNumber(std::string& out, double value) {
 }
 
 char* NumberTexts::Format(char* out, double value) {
-  // From the one found last on: a row's baseline is that one again, and the next column edge was
-  // kept right after it.
-  for (size_t step = 0; step < kKept; ++step) {
-    const size_t at = (found_ + step) % kKept;
-    const Kept& kept = kept_[at];
-    if (kept.value == value) {
-      found_ = at;
-      std::memcpy(out, kept.text, kMaxNumberLength);  // The whole room: a copy of fixed size.
-      return out + kept.length;
-    }
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  // Fibonacci hashing of the bits folded in half: numbers a few points apart differ in their high
+  // bits, which the product alone would carry only into its low bits.
+  bits ^= bits >> 32;
+  Kept& kept = kept_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+  if (kept.value != value) {  // Also for NaN, which is written as 0 each time.
+    kept.value = value;
+    kept.length = static_cast<uint8_t>(FormatNumber(kept.text, value) - kept.text);
   }
-  newest_ = (newest_ + 1) % kKept;
-  found_ = newest_;
-  Kept& kept = kept_[newest_];
-  kept.value = value;
-  kept.length = static_cast<uint8_t>(FormatNumber(kept.text, value) - kept.text);
-  std::memcpy(out, kept.text, kMaxNumberLength);
+  std::memcpy(out, kept.text, kMaxNumberLength);  // The whole room: a copy of fixed size.
   return out + kept.length;
 }
 

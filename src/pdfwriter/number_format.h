@@ -18,24 +18,25 @@ char* FormatNumber(char* out, double value);
 // Appends FormatNumber's text to `out`.
 void AppendNumber(std::string& out, double value);
 
-// FormatNumber with the texts of the last few numbers kept, for numbers that come back again and
-// again: a table's column edges, the baseline the cells of a row share. Equal numbers format to
-// the same text, so a kept text changes no byte.
+// FormatNumber with the texts of recent numbers kept, for numbers that come back again and again:
+// a table's column edges, the baseline the cells of a row share. Equal numbers format to the same
+// text, so a kept text changes no byte.
 class NumberTexts {
  public:
   // As FormatNumber.
   char* Format(char* out, double value);
 
  private:
-  static constexpr size_t kKept = 16;
+  // Each number has one slot, chosen by its bits: a kept text is found in one look. Two numbers
+  // that share a slot cost only their formatting; with this many slots a table's dozen column
+  // edges rarely do.
+  static constexpr int kSlotBits = 8;
   struct Kept {
     double value = 0;
     uint8_t length = 1;
     char text[kMaxNumberLength] = {'0'};
   };
-  std::array<Kept, kKept> kept_{};  // Starts as 0 written kKept times, which is right too.
-  size_t newest_ = 0;  // The last kept.
-  size_t found_ = 0;   // The last handed out.
+  std::array<Kept, size_t{1} << kSlotBits> kept_{};  // Starts as 0 in every slot, which is right too.
 };
 
 }  // namespace pdf
