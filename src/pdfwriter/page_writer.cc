@@ -16,12 +16,9 @@ void PageWriter::Fail(std::string message) {
   error_ = base::Status::Error(std::move(message));
 }
 
-Page* PageWriter::DrawingPage() {
-  if (pages_.empty()) {
-    Fail("cannot draw before the first page is added");
-    return nullptr;
-  }
-  return &pages_.back();
+Page* PageWriter::NoPageYet() {
+  Fail("cannot draw before the first page is added");
+  return nullptr;
 }
 
 void PageWriter::OpenPage(const GraphicsState& state) {
@@ -35,6 +32,7 @@ void PageWriter::OpenPage(const GraphicsState& state) {
   }
   state_ = state;
   Page& page = pages_.emplace_back();
+  open_page_ = &page;
   // Pages of one document tend to be alike; start with the room the last one needed.
   page.content.reserve(room);
   page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
@@ -81,8 +79,7 @@ double PageWriter::TextWidth(std::string_view text) const {
   return static_cast<double>(state_.font->Units(text)) * state_.font_size / 1000;
 }
 
-bool PageWriter::RequireFont() {
-  if (state_.font != nullptr) return true;
+bool PageWriter::NoFont() {
   Fail("no font set before drawing text");
   return false;
 }

@@ -78,8 +78,8 @@ class PageWriter {
   // --- Text --------------------------------------------------------------------------------------
   // The width of `text` in the current font and size; 0 once in error or without a font.
   double TextWidth(std::string_view text) const;
-  // True when a font is set; latches an error otherwise.
-  bool RequireFont();
+  // True when a font is set; latches an error otherwise. Inline: every text run asks.
+  bool RequireFont() { return state_.font != nullptr || NoFont(); }
   // Shows `text` with its first glyph's origin at (x, baseline) in the text colour.
   void ShowText(double x, double baseline, std::string_view text);
 
@@ -158,7 +158,10 @@ class PageWriter {
   // The final content streams of page `index` (0-based), compressed when `options` say so.
   bool PageStream(size_t index, const OutputOptions& options, PageStreams& out) const;
   // The open page to draw on, or nullptr (latching an error) before the first page.
-  Page* DrawingPage();
+  Page* DrawingPage() { return open_page_ != nullptr ? open_page_ : NoPageYet(); }
+  // What RequireFont and DrawingPage do when they fail: latch the error, and give false or nullptr.
+  bool NoFont();
+  Page* NoPageYet();
 
   // While a clip is open: the state in force when it began, which its end restores in the page
   // (the page's selected font and fill colour included, as those are emitted only on change).
@@ -179,6 +182,9 @@ class PageWriter {
   std::optional<OpenClip> clip_;
   // A deque, so that a page stays where it is while its compressed bytes are being written to it.
   std::deque<Page> pages_;
+  // The last of pages_ once there is one, kept at hand for every operator; a deque's elements stay
+  // where they are as pages are added.
+  Page* open_page_ = nullptr;
   Path path_;
   TextRunPositions text_run_positions_;
   FontSet fonts_;
