@@ -112,15 +112,22 @@ double Document::TextWidth(std::string_view text) const {
   return d.writer.TextWidth(resolved.text);
 }
 
-void Document::Measure(std::string_view text, MeasuredText& measured) const {
-  Impl& d = *impl_;
+void Document::Impl::Measure(std::string_view text, MeasuredText& measured, bool known_ascii) {
   measured.resolved.text = text;
   measured.resolved.face = nullptr;
   measured.width = 0;
-  if (d.Failed() || d.writer.State().font == nullptr) return;
-  d.Resolve(text, measured.resolved);
-  FaceScope scope(d.writer, measured.resolved.face);
-  measured.width = d.writer.TextWidth(measured.resolved.text);
+  if (Failed() || writer.State().font == nullptr) return;
+  Resolve(text, measured.resolved, known_ascii);
+  FaceScope scope(writer, measured.resolved.face);
+  measured.width = writer.TextWidth(measured.resolved.text);
+}
+
+void Document::Measure(std::string_view text, MeasuredText& measured) const {
+  impl_->Measure(text, measured, false);
+}
+
+void Document::MeasureAscii(std::string_view text, MeasuredText& measured) const {
+  impl_->Measure(text, measured, true);
 }
 
 // --- Position and colour ------------------------------------------------------------------------

@@ -82,6 +82,9 @@ class Document {
   double TextWidth(std::string_view text) const;
   // TextWidth's width of `text` into `measured`, with the text as the current font draws it.
   void Measure(std::string_view text, MeasuredText& measured) const;
+  // The same for a text the caller has found to be ASCII, with many others at once (a table's
+  // reader looks at all its fields in one pass), so that it is not looked at again here.
+  void MeasureAscii(std::string_view text, MeasuredText& measured) const;
 
   // --- Text -------------------------------------------------------------------------------------
   // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.

@@ -81,11 +81,12 @@ struct Document::Impl {
   // in the standard font when all its characters have one; otherwise in the bundled face matching
   // the current family and style.
   // Inline, as most texts are drawn as they are and every text is resolved once or twice.
-  void Resolve(std::string_view text, ResolvedText& resolved) {
+  // `known_ascii`: the caller has found the text to be ASCII.
+  void Resolve(std::string_view text, ResolvedText& resolved, bool known_ascii = false) {
     resolved.text = text;
     resolved.face = nullptr;
-    if (!writer.ArchivalTitle() &&
-        (text_encoding == base::TextEncoding::kWindows1252 || base::IsAscii(text))) {
+    if (!writer.ArchivalTitle() && (known_ascii || text_encoding == base::TextEncoding::kWindows1252 ||
+                                     base::IsAscii(text))) {
       return;
     }
     ResolveOther(text, resolved);
@@ -93,6 +94,9 @@ struct Document::Impl {
   // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII.
   void ResolveOther(std::string_view text, ResolvedText& resolved);
   void ResolveArchival(std::string_view text, ResolvedText& resolved);
+
+  // Document::Measure, with Resolve's `known_ascii`.
+  void Measure(std::string_view text, MeasuredText& measured, bool known_ascii);
 
   // --- text_layout.cc ---
   // The width of `text` in the current font, which must be set.

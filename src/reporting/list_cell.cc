@@ -17,12 +17,16 @@ bool Fits(double width, double left, double right, bool last) {
 }  // namespace
 
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last) {
+                  std::string_view text, bool last, bool known_ascii) {
   doc.MoveTo(left, top);
   if (text.empty()) return;  // As a write of nothing: no cell, no page break.
   // Resolved and measured once, for the fitting and for the drawing.
   pdf::MeasuredText measured;
-  doc.Measure(text, measured);
+  if (known_ascii) {
+    doc.MeasureAscii(text, measured);
+  } else {
+    doc.Measure(text, measured);
+  }
   if (Fits(measured.width, left, right, last)) {
     // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
     // measured once instead of again for line breaks.

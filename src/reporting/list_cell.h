@@ -18,7 +18,8 @@ inline constexpr double kCellClipHeight = 15;
 // in the current font. A text that fits is written exactly as a plain write at (left, top);
 // `last` marks the table's last column, whose right edge is the right margin. `text` holds no line
 // break, as no table field does (the reader cuts rows at line feeds and drops carriage returns).
+// `known_ascii`: the caller has found `text` to be ASCII (Document::MeasureAscii).
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last);
+                  std::string_view text, bool last, bool known_ascii = false);
 
 }  // namespace reporting

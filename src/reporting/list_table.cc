@@ -9,15 +9,16 @@ namespace reporting::list_table {
 namespace {
 
 // Each cell runs to the next column's left edge, the last to the right margin.
-// `row` is a Row (the header texts) or a RowView (a data row).
+// `row` is a Row (the header texts) or a RowView (a data row); `known_ascii` when the caller has
+// found all its fields to be ASCII.
 template <typename AnyRow>
 void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
-             const AnyRow& row) {
+             const AnyRow& row, bool known_ascii = false) {
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
-    DrawListCell(doc, columns[c], right, top, height, text, last);
+    DrawListCell(doc, columns[c], right, top, height, text, last, known_ascii);
   }
 }
 
@@ -52,7 +53,9 @@ void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
       drawRow(doc, layout.columns, colTop, fontHeight, layout.header);
       colTop += layout.header_pitch;
     }
-    drawRow(doc, layout.columns, colTop, fontHeight, data[r]);
+    // The reader has looked at every byte of the table: an all-ASCII table's cells are not
+    // looked at again to choose their font.
+    drawRow(doc, layout.columns, colTop, fontHeight, data[r], data.AllAscii());
     colTop += kRowPitch;
     ctr += 1;
     paged = false;

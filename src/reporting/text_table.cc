@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/text_encoding.h"
+
 namespace reporting {
 namespace {
 
@@ -48,18 +50,29 @@ void ForEachRowText(std::string_view text, Visit visit) {
   }
 }
 
-size_t CountFields(std::string_view row_text) {
+// A row's field count and whether its bytes are all ASCII.
+struct RowScan {
+  size_t fields = 0;
+  bool ascii = true;
+};
+
+RowScan ScanRow(std::string_view row_text) {
   // A plain loop the compiler vectorises, where std::count stays a byte at a time; 32 bits suffice
   // (Parse refuses a text of 4 GiB or more before counting) and keep the vector lanes many.
   uint32_t commas = 0;
-  for (char c : row_text) commas += c == ',';
-  return commas + 1;
+  unsigned char bits = 0;
+  for (char c : row_text) {
+    commas += c == ',';
+    bits |= static_cast<unsigned char>(c);
+  }
+  return RowScan{commas + size_t{1}, bits < 0x80};
 }
 
-// How many rows and fields the table will hold.
+// How many rows and fields the table will hold, and whether they are all ASCII.
 struct TableSize {
   size_t rows = 0;
   size_t fields = 0;
+  bool ascii = true;
 };
 
 // Counts the rows and checks the field limits before any row is built, so that data made of
@@ -68,9 +81,11 @@ base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
   TableSize size;
   base::Status refusal;
   ForEachRowText(text, [&](std::string_view row_text, size_t line_number) {
-    const size_t in_row = CountFields(row_text);
+    const RowScan row = ScanRow(row_text);
+    const size_t in_row = row.fields;
     ++size.rows;
     size.fields += in_row;
+    size.ascii = size.ascii && row.ascii;
     if (in_row > limits.per_row) {
       refusal = base::Status::Refusal("line " + std::to_string(line_number) + " has " +
                                       std::to_string(in_row) + " fields, more than the limit of " +
@@ -98,6 +113,7 @@ TextTable::TextTable(const Table& rows) {
     bounds_.push_back(static_cast<uint32_t>(text_.size()));
   }
   row_bounds_.push_back(static_cast<uint32_t>(bounds_.size()));
+  all_ascii_ = base::IsAscii(text_);
 }
 
 std::vector<size_t> TextTable::LineNumbers() const {
@@ -128,6 +144,7 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   const base::Result<TableSize> size = CountRows(text, limits);
   if (!size.ok()) return size.status();
   TextTable table;
+  table.all_ascii_ = size.value().ascii;
   table.text_ = std::move(text);
   table.bounds_.reserve(size.value().fields + size.value().rows);
   table.row_bounds_.reserve(size.value().rows + 1);

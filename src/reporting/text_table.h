@@ -43,6 +43,9 @@ class TextTable {
   static base::Result<TextTable> Parse(std::string text, FieldLimits limits = {});
 
   size_t size() const { return row_bounds_.empty() ? 0 : row_bounds_.size() - 1; }
+  // Whether every field is ASCII, found while the table is read: such fields read the same in any
+  // encoding, and a caller drawing them need not look at each again.
+  bool AllAscii() const { return all_ascii_; }
   bool empty() const { return size() == 0; }
   // The line of the text row `r` came from, counted from 1 with blank lines included; for a table
   // built in code, r + 1. LineOf counts from the start, LineNumbers gives all in one pass.
@@ -60,6 +63,7 @@ class TextTable {
   std::string text_;
   std::vector<uint32_t> bounds_;      // Per row: its fields' starts, then its end + 1.
   std::vector<uint32_t> row_bounds_;  // Index into bounds_ of each row's first entry, then the end.
+  bool all_ascii_ = true;
 };
 
 }  // namespace reporting
