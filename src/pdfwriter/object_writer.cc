@@ -1,11 +1,24 @@
 #include "pdfwriter/object_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pdfwriter/md5.h"
 
 namespace pdf {
+namespace {
+
+// "0000001234 00000 n \n": an object's offset in ten digits, as every entry of the cross-reference
+// table has. Written by hand: a long document has thousands, and a formatted print of each took
+// longer than the rest of the table.
+void AppendXrefEntry(std::string& out, size_t offset) {
+  char entry[] = "0000000000 00000 n \n";
+  for (int digit = 9; digit >= 0 && offset > 0; --digit, offset /= 10) {
+    entry[digit] = static_cast<char>('0' + offset % 10);
+  }
+  out.append(entry, sizeof entry - 1);
+}
+
+}  // namespace
 
 ObjectWriter::ObjectWriter(std::string& out, int first_free) : out_(out), next_free_(first_free) {
   out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
@@ -34,11 +47,7 @@ void ObjectWriter::Finish(int root, int info, bool identify) {
   const size_t count = std::max(offsets_.size(), static_cast<size_t>(next_free_));
   offsets_.resize(count);
   out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
-  char entry[32];
-  for (size_t i = 1; i < count; ++i) {
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
-    out_.append(entry);
-  }
+  for (size_t i = 1; i < count; ++i) AppendXrefEntry(out_, offsets_[i]);
   out_.append("trailer\n<< /Size ").append(std::to_string(count));
   out_.append(" /Root ").append(Ref(root)).append(" /Info ");
   out_.append(Ref(info));

@@ -123,7 +123,7 @@ bool PageWriter::CompressTail(std::string_view tail, ContentStream& out) const {
   if (!PageCompressor(tail).Compress(tail, compressed)) return false;
   // A footer's few operators barely compress, and the filter entry costs bytes of its own.
   out.flate = compressed.size() + kFlateFilterEntry.size() < tail.size();
-  out.data.assign(out.flate ? compressed : tail);
+  out.Own(out.flate ? compressed : tail);
   return true;
 }
 
@@ -135,12 +135,14 @@ bool PageWriter::PageStream(size_t index, const OutputOptions& options, PageStre
   if (options.compress && split_as_saved) {
     const ClosedPage& closed = page.closed;
     if (page.complete) {
-      out.first = {closed.opening, true};
+      out.first.data = closed.opening;
+      out.first.flate = true;
       return true;
     }
     const std::string tail = ReplaceAlias(closed.tail, alias);
     if (closed.opening_size == 0) return CompressTail(tail, out.first);
-    out.first = {closed.opening, true};
+    out.first.data = closed.opening;
+    out.first.flate = true;
     out.has_second = true;
     return CompressTail(tail, out.second);
   }
@@ -148,12 +150,12 @@ bool PageWriter::PageStream(size_t index, const OutputOptions& options, PageStre
   const std::string content = ReplaceAlias(PageContent(static_cast<int>(index) + 1), alias);
   out.first.flate = options.compress;
   if (!options.compress) {
-    out.first.data = content;
+    out.first.Own(content);
     return true;
   }
   std::string_view compressed;
   if (!PageCompressor(content).Compress(content, compressed)) return false;
-  out.first.data.assign(compressed);
+  out.first.Own(compressed);
   return true;
 }
 

@@ -162,8 +162,8 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
 bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
   PageStreams streams;
   for (size_t i = 0; i < input.page_count; ++i) {
-    streams.first.data.clear();
-    streams.second.data.clear();
+    streams.first.data = {};
+    streams.second.data = {};
     streams.has_second = false;
     if (!input.page_stream(i, streams)) return false;
     const int number = numbers.first_page + 2 * static_cast<int>(i);

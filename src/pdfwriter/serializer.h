@@ -16,10 +16,19 @@
 
 namespace pdf {
 
-// One content stream of a page, Flate-compressed (`flate`) or plain.
+// One content stream of a page, Flate-compressed (`flate`) or plain. `data` is the stream's bytes:
+// `own`, or bytes the page writer keeps until the save ends (a closed page's opening, compressed
+// as it closed), which are written from where they are instead of being copied first.
 struct ContentStream {
-  std::string data;
+  std::string_view data;
+  std::string own;
   bool flate = false;
+
+  // Makes a copy of `bytes` the stream's data.
+  void Own(std::string_view bytes) {
+    own.assign(bytes);
+    data = own;
+  }
 };
 
 // A page's content: one stream, or two when the page was saved in an opening compressed as it
