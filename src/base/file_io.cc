@@ -1,6 +1,8 @@
 #include "base/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace base {
@@ -118,18 +121,29 @@ void TakeOverAttributes(int fd, const struct stat& existing) {
   (void)::fchmod(fd, existing.st_mode & 07777);
 }
 
-Status WriteAll(int fd, const std::string& path, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+// Writes the pieces one after another, as many at once as the system takes (IOV_MAX).
+Status WriteAll(int fd, const std::string& path, const std::vector<std::string_view>& pieces) {
+  std::vector<struct iovec> left;
+  left.reserve(pieces.size());
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) left.push_back({const_cast<char*>(piece.data()), piece.size()});
+  }
+  size_t first = 0;  // The first piece not written whole.
+  while (first < left.size()) {
+    const int count = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+    const ssize_t n = ::writev(fd, left.data() + first, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
       return Status::Error(SystemError("write", path));
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+    // Whole pieces written are passed over; a piece written in part goes on from where it stopped.
+    size_t written = static_cast<size_t>(n);
+    while (first < left.size() && written >= left[first].iov_len) written -= left[first++].iov_len;
+    if (written > 0) {
+      left[first].iov_base = static_cast<char*>(left[first].iov_base) + written;
+      left[first].iov_len -= written;
+    }
   }
   return Status::Ok();
 }
@@ -158,6 +172,11 @@ Result<std::string> ReadFileBytes(const std::string& path) {
 }
 
 Status WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
+  return WriteFileAtomically(path, std::vector<std::string_view>{bytes}, durability);
+}
+
+Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                           Durability durability) {
   const std::optional<struct stat> existing = ExistingFile(path);
   // A new file is created as any file is (0666 less the umask), so the temporary file already has
   // its final mode. A replacement starts owner-only, at most, and widens just before the rename.
@@ -165,7 +184,7 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes, Du
   std::string temp;
   int fd = CreateTemporary(path, mode, &temp);
   if (fd < 0) return Status::Error(SystemError("open", path));
-  Status status = WriteAll(fd, path, bytes);
+  Status status = WriteAll(fd, path, pieces);
   if (status.ok() && durability == Durability::kOnStorage && ::fsync(fd) != 0) {
     status = Status::Error(SystemError("write", path));
   }

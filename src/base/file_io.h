@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -36,6 +38,10 @@ enum class Durability {
 // where the system allows. The temporary file is created no more open than the final file and only
 // takes the final mode just before the rename.
 Status WriteFileAtomically(const std::string& path, const std::string& bytes,
+                           Durability durability = Durability::kOnStorage);
+// The same for a file whose bytes are `pieces`, one after another: a file made mostly of parts held
+// elsewhere is written from where they are, without first being copied into one buffer.
+Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
                            Durability durability = Durability::kOnStorage);
 
 }  // namespace base

@@ -39,7 +39,7 @@ bool IsFolder(const std::wstring& path) {
 }
 
 // Writes all of `bytes`, returning the error code of a failed write or 0.
-DWORD WriteAll(HANDLE file, const std::string& bytes) {
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -110,12 +110,18 @@ Result<std::string> ReadFileBytes(const std::string& path) {
 }
 
 Status WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
+  return WriteFileAtomically(path, std::vector<std::string_view>{bytes}, durability);
+}
+
+Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                           Durability durability) {
   std::wstring target = WideText(path);
   std::wstring temp;
   DWORD error = ERROR_FILE_EXISTS;
   HANDLE file = CreateTemporary(target, &temp, &error);
   if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, error));
-  error = WriteAll(file, bytes);
+  error = 0;
+  for (size_t i = 0; i < pieces.size() && error == 0; ++i) error = WriteAll(file, pieces[i]);
   // For a durable write the data must be on the disk before the rename makes it the target.
   const bool durable = durability == Durability::kOnStorage;
   if (error == 0 && durable && !FlushFileBuffers(file)) error = GetLastError();

@@ -76,6 +76,13 @@ struct Document::Impl {
   // state noted before the footer ran, at (left, top margin).
   void NextPage(Document& doc);
 
+  // --- save.cc ---
+  // Finishes the document once: a blank page when it has none, the last page's footer, the page
+  // count's digits in the faces that show it. The latched error, if any.
+  base::Status Complete(Document& doc);
+  // How the finished document is written.
+  OutputOptions Output() const;
+
   // --- text_resolution.cc ---
   // How `text` is drawn: unchanged when texts are bytes or the text is ASCII; as Windows-1252 bytes
   // in the standard font when all its characters have one; otherwise in the bundled face matching

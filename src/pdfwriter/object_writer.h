@@ -9,12 +9,29 @@
 
 namespace pdf {
 
+// A PDF as written: the text the writer made, and the stream data it refers to where that is kept
+// instead of copying it into the text (a closed page's compressed content). Each of `held` goes
+// before the byte `at` of `text`, in order.
+struct PdfFile {
+  struct Held {
+    size_t at = 0;
+    std::string_view bytes;
+  };
+  std::string text;
+  std::vector<Held> held;
+
+  // The file's bytes as pieces in order: views of `text` and of the held bytes.
+  std::vector<std::string_view> Pieces() const;
+  // The file's bytes in one string.
+  std::string Join() const;
+};
+
 // Contract: every number in use (given out by the serializer or by Allocate) is written exactly
 // once, as Begin ... End or as one Stream, before Finish; objects may be written in any order.
 class ObjectWriter {
  public:
   // Writes the file header into `out`. Numbers below `first_free` are the caller's to give out.
-  ObjectWriter(std::string& out, int first_free);
+  ObjectWriter(PdfFile& out, int first_free);
 
   // A number not yet used by any object.
   int Allocate() { return next_free_++; }
@@ -24,13 +41,22 @@ class ObjectWriter {
   // A complete stream object. `flate` marks `data` as already Flate-compressed; `extra` holds
   // further dictionary entries, each with a leading space.
   void Stream(int number, std::string_view data, bool flate, std::string_view extra);
+  // The same with `data` held, not copied: it must stay as it is while the file is used.
+  void HeldStream(int number, std::string_view data, bool flate, std::string_view extra);
   // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
   // `identify`: the trailer gets a file identifier, the MD5 digest of everything written before
   // it, so that the same document always gets the same identifier.
   void Finish(int root, int info, bool identify = false);
 
  private:
-  std::string& out_;
+  // Where the next byte goes in the file: the text so far and the bytes held before its end.
+  size_t Offset() const { return out_.size() + held_size_; }
+  // "<< /Length n /Filter ... >>\nstream\n": the head of a stream object.
+  void BeginStream(int number, size_t length, bool flate, std::string_view extra);
+
+  PdfFile& file_;
+  std::string& out_;  // file_.text
+  size_t held_size_ = 0;
   std::vector<size_t> offsets_;
   int next_free_;
 };

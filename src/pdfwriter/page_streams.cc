@@ -135,13 +135,13 @@ bool PageWriter::PageStream(size_t index, const OutputOptions& options, PageStre
   if (options.compress && split_as_saved) {
     const ClosedPage& closed = page.closed;
     if (page.complete) {
-      out.first.data = closed.opening;
+      out.first.Keep(closed.opening);
       out.first.flate = true;
       return true;
     }
     const std::string tail = ReplaceAlias(closed.tail, alias);
     if (closed.opening_size == 0) return CompressTail(tail, out.first);
-    out.first.data = closed.opening;
+    out.first.Keep(closed.opening);
     out.first.flate = true;
     out.has_second = true;
     return CompressTail(tail, out.second);

@@ -111,6 +111,12 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
 // --- Output --------------------------------------------------------------------------------------
 
 base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
+  base::Result<PdfFile> file = SerializeFile(options);
+  if (!file.ok()) return file.status();
+  return file.value().Join();
+}
+
+base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) const {
   const bool pages_compressed = closed_pages_->Finish();
   if (Failed()) return error_;
   if (!pages_compressed) return base::Status::Error(kPageCompressionFailed);

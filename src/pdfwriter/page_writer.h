@@ -123,6 +123,9 @@ class PageWriter {
 
   // --- Output ------------------------------------------------------------------------------------
   base::Result<std::string> Serialize(const OutputOptions& options) const;
+  // The same as a PdfFile that refers to the closed pages' compressed content where the writer
+  // keeps it: valid while the writer lives and draws nothing more.
+  base::Result<PdfFile> SerializeFile(const OutputOptions& options) const;
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 

@@ -8,27 +8,41 @@
 
 namespace pdf {
 
+base::Status Document::Impl::Complete(Document& doc) {
+  if (Failed()) return writer.Error();
+  if (!finished) {
+    // Viewers need at least one page to show anything; an empty document gets a blank one.
+    if (!writer.HasPage()) doc.AddPage();
+    writer.EndClip();  // The footer is never clipped.
+    RunFooter(doc);
+    writer.AddAliasDigitsToFaces(alias);
+    finished = true;
+    if (Failed()) return writer.Error();
+  }
+  return base::Status::Ok();
+}
+
+OutputOptions Document::Impl::Output() const {
+  const long long now =
+      creation_time ? *creation_time : static_cast<long long>(std::time(nullptr));
+  return OutputOptions{alias, compress, now};
+}
+
 base::Result<std::string> Document::Finish() {
   Impl& d = *impl_;
-  if (d.Failed()) return d.writer.Error();
-  if (!d.finished) {
-    // Viewers need at least one page to show anything; an empty document gets a blank one.
-    if (!d.writer.HasPage()) AddPage();
-    d.writer.EndClip();  // The footer is never clipped.
-    d.RunFooter(*this);
-    d.writer.AddAliasDigitsToFaces(d.alias);
-    d.finished = true;
-    if (d.Failed()) return d.writer.Error();
-  }
-  const long long now =
-      d.creation_time ? *d.creation_time : static_cast<long long>(std::time(nullptr));
-  return d.writer.Serialize(OutputOptions{d.alias, d.compress, now});
+  base::Status completed = d.Complete(*this);
+  if (!completed.ok()) return completed;
+  return d.writer.Serialize(d.Output());
 }
 
 base::Status Document::Save(const std::string& path, base::Durability durability) {
-  base::Result<std::string> bytes = Finish();
-  if (!bytes.ok()) return bytes.status();
-  return base::WriteFileAtomically(path, bytes.value(), durability);
+  Impl& d = *impl_;
+  base::Status completed = d.Complete(*this);
+  if (!completed.ok()) return completed;
+  // Written in pieces: the pages' compressed content, most of the file, is not copied first.
+  base::Result<PdfFile> file = d.writer.SerializeFile(d.Output());
+  if (!file.ok()) return file.status();
+  return base::WriteFileAtomically(path, file.value().Pieces(), durability);
 }
 
 }  // namespace pdf

@@ -159,11 +159,19 @@ void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbe
   }
 }
 
+void WriteContentStream(ObjectWriter& writer, int number, const ContentStream& stream) {
+  if (stream.kept) {
+    writer.HeldStream(number, stream.data, stream.flate, "");
+  } else {
+    writer.Stream(number, stream.data, stream.flate, "");
+  }
+}
+
 bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
   PageStreams streams;
   for (size_t i = 0; i < input.page_count; ++i) {
-    streams.first.data = {};
-    streams.second.data = {};
+    streams.first.Own({});
+    streams.second.Own({});
     streams.has_second = false;
     if (!input.page_stream(i, streams)) return false;
     const int number = numbers.first_page + 2 * static_cast<int>(i);
@@ -179,21 +187,22 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
     }
     writer.End();
 
-    writer.Stream(number + 1, streams.first.data, streams.first.flate, "");
-    if (streams.has_second) {
-      writer.Stream(second, streams.second.data, streams.second.flate, "");
-    }
+    WriteContentStream(writer, number + 1, streams.first);
+    if (streams.has_second) WriteContentStream(writer, second, streams.second);
   }
   return true;
 }
 
 }  // namespace
 
-base::Result<std::string> SerializePdf(const SerializerInput& input) {
-  std::string out;
+base::Result<PdfFile> SerializePdf(const SerializerInput& input) {
+  PdfFile out;
+  // Room for everything the pages hold, the most the text can need; what the kept streams leave
+  // unused is never touched and costs no memory.
   size_t estimate = 4096 + input.held_bytes + 64 * input.page_count;
   for (const ImageObject& image : input.images) estimate += image.data.size() + image.smask.size();
-  out.reserve(estimate);
+  out.text.reserve(estimate);
+  out.held.reserve(input.page_count);
 
   const Numbering numbers = NumberObjects(input);
   ObjectWriter writer(out, numbers.first_free);

@@ -13,21 +13,29 @@
 #include "pdfwriter/document_types.h"
 #include "pdfwriter/font.h"
 #include "pdfwriter/image_object.h"
+#include "pdfwriter/object_writer.h"
 
 namespace pdf {
 
 // One content stream of a page, Flate-compressed (`flate`) or plain. `data` is the stream's bytes:
-// `own`, or bytes the page writer keeps until the save ends (a closed page's opening, compressed
-// as it closed), which are written from where they are instead of being copied first.
+// `own`, or, when `kept`, bytes the page writer keeps until the file is written (a closed page's
+// opening, compressed as it closed), which the file refers to where they are instead of copying.
 struct ContentStream {
   std::string_view data;
   std::string own;
   bool flate = false;
+  bool kept = false;
 
   // Makes a copy of `bytes` the stream's data.
   void Own(std::string_view bytes) {
     own.assign(bytes);
     data = own;
+    kept = false;
+  }
+  // Makes `bytes`, which stay as they are until the file is written, the stream's data.
+  void Keep(std::string_view bytes) {
+    data = bytes;
+    kept = true;
   }
 };
 
@@ -53,7 +61,8 @@ struct SerializerInput {
   const std::optional<std::string>& archival_title;
 };
 
-// The whole PDF file. Fails only when compression fails.
-base::Result<std::string> SerializePdf(const SerializerInput& input);
+// The whole PDF file, holding the kept content streams where they are. Fails only when
+// compression fails.
+base::Result<PdfFile> SerializePdf(const SerializerInput& input);
 
 }  // namespace pdf

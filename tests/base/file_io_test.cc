@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -44,6 +46,25 @@ TEST(FileIoTest, AtomicWriteReplacesTargetAndLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(files, 1);
   }
+}
+
+// A file given in pieces is their bytes in order: more pieces than one system call takes, empty
+// ones among them, and pieces large enough to be written in parts.
+TEST(FileIoTest, AtomicWriteOfPiecesWritesThemInOrder) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back(i % 7 == 0 ? "" : std::to_string(i) + ",");
+  texts.push_back(std::string(3 << 20, 'x'));
+  texts.push_back("end");
+  std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  std::string expected;
+  for (const std::string& text : texts) expected += text;
+
+  TempDir dir;
+  const std::string target = dir.File("out.pdf");
+  ASSERT_TRUE(base::WriteFileAtomically(target, pieces, base::Durability::kWithSystem).ok());
+  EXPECT_EQ(base::ReadFileBytes(target).value(), expected);
+  ASSERT_TRUE(base::WriteFileAtomically(target, std::vector<std::string_view>{}).ok());
+  EXPECT_EQ(base::ReadFileBytes(target).value(), "");
 }
 
 TEST(FileIoTest, FailedWriteLeavesExistingTargetUntouched) {
