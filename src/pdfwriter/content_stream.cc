@@ -81,8 +81,7 @@ char* WriteEscaped(char* out, std::string_view text) {
     // Runs of bytes that need no escape are found first and copied whole: a cell is mostly one.
     const size_t plain = static_cast<size_t>(
         std::find_if_not(text.begin(), text.end(), ShowsAsItself) - text.begin());
-    std::memcpy(out, text.data(), plain);
-    out += plain;
+    out = std::copy_n(text.data(), plain, out);
     if (plain == text.size()) return out;
     out = WriteEscape(out, static_cast<unsigned char>(text[plain]));
     text.remove_prefix(plain + 1);

@@ -92,10 +92,8 @@ struct Document::Impl {
   void Resolve(std::string_view text, ResolvedText& resolved, bool known_ascii = false) {
     resolved.text = text;
     resolved.face = nullptr;
-    if (!writer.ArchivalTitle() && (known_ascii || text_encoding == base::TextEncoding::kWindows1252 ||
-                                     base::IsAscii(text))) {
-      return;
-    }
+    const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
+    if (!writer.ArchivalTitle() && (known_ascii || bytes || base::IsAscii(text))) return;
     ResolveOther(text, resolved);
   }
   // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII.

@@ -36,7 +36,8 @@ class NumberTexts {
     uint8_t length = 1;
     char text[kMaxNumberLength] = {'0'};
   };
-  std::array<Kept, size_t{1} << kSlotBits> kept_{};  // Starts as 0 in every slot, which is right too.
+  // Starts as 0 in every slot, which is right too.
+  std::array<Kept, size_t{1} << kSlotBits> kept_{};
 };
 
 }  // namespace pdf

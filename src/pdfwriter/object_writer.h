@@ -27,7 +27,8 @@ struct PdfFile {
 };
 
 // Contract: every number in use (given out by the serializer or by Allocate) is written exactly
-// once, as Begin ... End or as one Stream, before Finish; objects may be written in any order.
+// once, as Begin ... End or as one Stream or HeldStream, before Finish; objects may be written in
+// any order. Held data must stay as it is until the file has been written out.
 class ObjectWriter {
  public:
   // Writes the file header into `out`. Numbers below `first_free` are the caller's to give out.
