@@ -15,8 +15,10 @@ namespace {
 // bounded queue of the pages waiting for it.
 class BackgroundPageCompressor final : public PageCompressor {
  public:
-  BackgroundPageCompressor(PieceFunction compress, size_t queued_pages)
-      : compress_(std::move(compress)), limit_(queued_pages > 0 ? queued_pages : 1) {}
+  BackgroundPageCompressor(const PieceFunctions& make_compress, size_t queued_pages)
+      : compress_(make_compress()),
+        compress_here_(make_compress()),
+        limit_(queued_pages > 0 ? queued_pages : 1) {}
 
   ~BackgroundPageCompressor() override {
     {
@@ -29,13 +31,17 @@ class BackgroundPageCompressor final : public PageCompressor {
 
   void Submit(std::string text, std::string* out) override {
     if (failed_.load()) return;
-    if (!started_ && !Start()) return CompressHere(text, *out);
+    if (!started_ && !Start()) return Compress(compress_, text, *out);
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      progress_.wait(lock, [this] { return queue_.size() < limit_; });
-      queue_.push_back(Job{std::move(text), out});
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.size() < limit_) {
+        queue_.push_back(Job{std::move(text), out});
+        work_ready_.notify_one();
+        return;
+      }
     }
-    work_ready_.notify_one();
+    // The worker is behind: this page is compressed here rather than waited for.
+    Compress(compress_here_, text, *out);
   }
 
   bool Finish() override {
@@ -65,8 +71,8 @@ class BackgroundPageCompressor final : public PageCompressor {
     return true;
   }
 
-  void CompressHere(std::string_view text, std::string& out) {
-    if (!compress_(text, out)) failed_.store(true);
+  void Compress(PieceFunction& compress, std::string_view text, std::string& out) {
+    if (!compress(text, out)) failed_.store(true);
   }
 
   void Run() {
@@ -78,9 +84,8 @@ class BackgroundPageCompressor final : public PageCompressor {
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      progress_.notify_all();  // Room in the queue.
       // After a failure the rest is dropped: the document is not written.
-      if (!failed_.load()) CompressHere(job.text, *job.out);
+      if (!failed_.load()) Compress(compress_, job.text, *job.out);
       std::string().swap(job.text);  // The raw page goes before the next is taken.
       lock.lock();
       busy_ = false;
@@ -88,13 +93,14 @@ class BackgroundPageCompressor final : public PageCompressor {
     }
   }
 
-  PieceFunction compress_;
+  PieceFunction compress_;       // The worker's, or the caller's when no thread could be had.
+  PieceFunction compress_here_;  // The caller's, while the worker is behind.
   const size_t limit_;
   bool started_ = false;  // Touched only by the submitting thread.
   std::atomic<bool> failed_{false};
   std::mutex mutex_;
   std::condition_variable work_ready_;  // The worker waits for a page or for the stop.
-  std::condition_variable progress_;    // The submitter waits for room, or for all done.
+  std::condition_variable progress_;    // Finish() waits for every page to be done.
   std::deque<Job> queue_;
   bool busy_ = false;
   bool stopping_ = false;
@@ -103,9 +109,9 @@ class BackgroundPageCompressor final : public PageCompressor {
 
 }  // namespace
 
-std::unique_ptr<PageCompressor> MakeBackgroundPageCompressor(PageCompressor::PieceFunction compress,
-                                                             size_t queued_pages) {
-  return std::make_unique<BackgroundPageCompressor>(std::move(compress), queued_pages);
+std::unique_ptr<PageCompressor> MakeBackgroundPageCompressor(
+    PageCompressor::PieceFunctions make_compress, size_t queued_pages) {
+  return std::make_unique<BackgroundPageCompressor>(make_compress, queued_pages);
 }
 
 }  // namespace pdf

@@ -1,6 +1,7 @@
 // The page compressor with a worker thread of its own (only built where the toolchain has
-// std::thread). The drawing thread hands a closed page over and goes on drawing; it waits only
-// when `queued_pages` pages are already waiting, which bounds the raw pages held.
+// std::thread). The drawing thread hands a closed page over and goes on drawing; when
+// `queued_pages` pages are already waiting, it compresses the page itself instead of waiting, so
+// that both cores compress while drawing outpaces one, and the raw pages held stay few.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,6 @@ namespace pdf {
 inline constexpr size_t kQueuedPages = 2;
 
 std::unique_ptr<PageCompressor> MakeBackgroundPageCompressor(
-    PageCompressor::PieceFunction compress, size_t queued_pages = kQueuedPages);
+    PageCompressor::PieceFunctions make_compress, size_t queued_pages = kQueuedPages);
 
 }  // namespace pdf

@@ -42,12 +42,13 @@ bool BackgroundPays() {
 // the machine has.
 class AutoPageCompressor final : public PageCompressor {
  public:
-  explicit AutoPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
+  explicit AutoPageCompressor(PieceFunctions make_compress)
+      : make_compress_(std::move(make_compress)) {}
 
   void Submit(std::string text, std::string* out) override {
     if (!chosen_) {
       chosen_ = MakePageCompressor(BackgroundPays() ? Mode::kBackground : Mode::kSynchronous,
-                                   std::move(compress_));
+                                   std::move(make_compress_));
     }
     chosen_->Submit(std::move(text), out);
   }
@@ -55,7 +56,7 @@ class AutoPageCompressor final : public PageCompressor {
   bool Failed() const override { return chosen_ && chosen_->Failed(); }
 
  private:
-  PieceFunction compress_;
+  PieceFunctions make_compress_;
   std::unique_ptr<PageCompressor> chosen_;
 };
 
@@ -75,16 +76,16 @@ PageCompressor::PieceFunction FlatePages() {
 }
 
 std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
-                                                   PageCompressor::PieceFunction compress) {
+                                                   PageCompressor::PieceFunctions make_compress) {
   if (mode == PageCompressor::Mode::kAuto) {
-    return std::make_unique<AutoPageCompressor>(std::move(compress));
+    return std::make_unique<AutoPageCompressor>(std::move(make_compress));
   }
 #if GR_HAVE_STD_THREAD
   if (mode == PageCompressor::Mode::kBackground) {
-    return MakeBackgroundPageCompressor(std::move(compress));
+    return MakeBackgroundPageCompressor(std::move(make_compress));
   }
 #endif
-  return std::make_unique<SynchronousPageCompressor>(std::move(compress));
+  return std::make_unique<SynchronousPageCompressor>(make_compress());
 }
 
 }  // namespace pdf

@@ -3,8 +3,8 @@
 //
 // Each page is one job, compressed on its own by one compressor, so the bytes never depend on
 // where or when a page was compressed. A job's result goes to a string the caller names, which it
-// must neither read nor move until Finish() has returned. The first failure is held: later jobs are
-// dropped and Finish() reports it. Destroying a compressor stops its thread (the page being
+// must neither read nor move until Finish() has returned. The first failure is held: no job is
+// begun after it (those waiting are dropped) and Finish() reports it. Destroying a compressor stops its thread (the page being
 // compressed is finished, waiting pages are dropped) and joins it.
 #pragma once
 
@@ -17,9 +17,12 @@ namespace pdf {
 
 class PageCompressor {
  public:
-  // Compresses `text` into `out` as one whole stream; false when it fails. Only ever called by one
-  // thread at a time, so it may own a FlateCompressor.
+  // Compresses `text` into `out` as one whole stream; false when it fails. Each is only ever
+  // called by one thread at a time, so it may own a FlateCompressor.
   using PieceFunction = std::function<bool(std::string_view text, std::string& out)>;
+  // Makes a PieceFunction for each thread that compresses (two where the drawing thread helps the
+  // worker); all must give the same bytes for the same text.
+  using PieceFunctions = std::function<PieceFunction()>;
   // kAuto: a second thread when the machine has more than one core and the toolchain has threads.
   enum class Mode { kAuto, kSynchronous, kBackground };
 
@@ -37,9 +40,9 @@ class PageCompressor {
 // (kGlyphCodePageLevel for content showing glyph codes, kPageLevel for the rest).
 PageCompressor::PieceFunction FlatePages();
 
-// A compressor in `mode` running `compress` (kBackground falls back to synchronous work where the
-// toolchain has no threads, or a thread cannot be started).
+// A compressor in `mode` running functions `make_compress` makes (kBackground falls back to
+// synchronous work where the toolchain has no threads, or a thread cannot be started).
 std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
-                                                   PageCompressor::PieceFunction compress);
+                                                   PageCompressor::PieceFunctions make_compress);
 
 }  // namespace pdf

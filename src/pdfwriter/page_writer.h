@@ -46,7 +46,7 @@ class PageWriter {
         glyph_code_page_compressor_(kGlyphCodePageLevel),
         closed_pages_(compressor ? std::move(compressor)
                                  : MakePageCompressor(pdf::PageCompressor::Mode::kAuto,
-                                                      FlatePages())) {}
+                                                      FlatePages)) {}
 
   static constexpr const char* kPageCompressionFailed = "compressing a page failed";
 

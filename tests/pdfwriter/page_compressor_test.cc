@@ -1,5 +1,6 @@
 // Closed pages compressed on the drawing thread or on a second one: the same bytes either way, the
 // first failure held, and the worker stopped on every path.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +28,15 @@ std::string PageText(int page) {
   return text;
 }
 
-// A Flate compressor that fails on its `failing`th job (0-based) and after.
-PageCompressor::PieceFunction FailingFrom(int failing) {
-  auto flate = pdf::FlatePages();
-  auto jobs = std::make_shared<int>(0);
-  return [flate, jobs, failing](std::string_view text, std::string& out) {
-    return (*jobs)++ < failing && flate(text, out);
+// Flate compressors that fail on the `failing`th job (0-based) and every job after, counted over
+// all the compressors made; a failed job writes nothing.
+PageCompressor::PieceFunctions FailingFrom(int failing) {
+  auto jobs = std::make_shared<std::atomic<int>>(0);
+  return [jobs, failing] {
+    return PageCompressor::PieceFunction(
+        [flate = pdf::FlatePages(), jobs, failing](std::string_view text, std::string& out) {
+          return (*jobs)++ < failing && flate(text, out);
+        });
   };
 }
 
@@ -41,7 +45,7 @@ class PageCompressorTest : public testing::TestWithParam<Mode> {};
 TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
   constexpr int kPages = 60;
   std::vector<std::string> out(kPages);
-  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages());
+  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages);
   for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
   ASSERT_TRUE(compressor->Finish());
   EXPECT_FALSE(compressor->Failed());
@@ -53,6 +57,8 @@ TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
   }
 }
 
+// With two threads compressing, which pages were begun before the failure depends on timing; that
+// only those are written does not.
 TEST_P(PageCompressorTest, TheFirstFailureIsHeldAndTheRestDropped) {
   constexpr int kPages = 8;
   std::vector<std::string> out(kPages);
@@ -60,12 +66,17 @@ TEST_P(PageCompressorTest, TheFirstFailureIsHeldAndTheRestDropped) {
   for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
   EXPECT_FALSE(compressor->Finish());
   EXPECT_TRUE(compressor->Failed());
-  for (int page = 0; page < kPages; ++page) EXPECT_EQ(out[page].empty(), page >= 3) << page;
+  int written = 0;
+  for (const std::string& piece : out) written += piece.empty() ? 0 : 1;
+  EXPECT_EQ(written, 3);
+  if (GetParam() == Mode::kSynchronous) {
+    for (int page = 0; page < kPages; ++page) EXPECT_EQ(out[page].empty(), page >= 3) << page;
+  }
 }
 
 TEST_P(PageCompressorTest, ADocumentNeverFinishedStopsItsWorker) {
   std::vector<std::string> out(20);  // Outlives the compressor, as the pages do in the writer.
-  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages());
+  auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages);
   for (int page = 0; page < 20; ++page) compressor->Submit(PageText(page), &out[page]);
   compressor.reset();  // Joins without waiting for the pages still queued.
   SUCCEED();
@@ -78,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PageCompressorTest,
 TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
   constexpr int kPages = 30;
   std::vector<std::string> out(kPages);
-  auto compressor = pdf::MakeBackgroundPageCompressor(pdf::FlatePages(), 1);
+  auto compressor = pdf::MakeBackgroundPageCompressor(pdf::FlatePages, 1);
   for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
   ASSERT_TRUE(compressor->Finish());
   for (int page = 0; page < kPages; ++page) EXPECT_FALSE(out[page].empty()) << page;
@@ -107,7 +118,7 @@ std::string ManyPages(std::unique_ptr<PageCompressor> compressor) {
 }
 
 std::unique_ptr<PageCompressor> Compressor(Mode mode) {
-  return pdf::MakePageCompressor(mode, pdf::FlatePages());
+  return pdf::MakePageCompressor(mode, pdf::FlatePages);
 }
 
 TEST(PageWriterCompressionTest, TheWorkerMakesTheSameBytesAsTheDrawingThread) {
