@@ -1,7 +1,8 @@
 #include "pdfwriter/flate.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
+
+#include "pdfwriter/piecewise_inflate.h"
 
 namespace pdf {
 
@@ -31,22 +32,26 @@ bool FlateCompressor::Compress(std::string_view data, std::string_view& compress
   return true;
 }
 
-bool Inflate(std::string_view compressed, std::string& out) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  stream.avail_in = static_cast<uInt>(compressed.size());
-  char chunk[16384];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(chunk);
-    stream.avail_out = sizeof chunk;
-    result = inflate(&stream, Z_NO_FLUSH);
-    out.append(chunk, sizeof chunk - stream.avail_out);
-    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+namespace {
+
+// Appends a stream's output to a string.
+class AppendTo : public InflateSink {
+ public:
+  explicit AppendTo(std::string& out) : out_(out) {}
+  bool Take(std::string_view piece) override {
+    out_.append(piece);
+    return true;
   }
-  inflateEnd(&stream);
-  return result == Z_STREAM_END;
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
+bool Inflate(std::string_view compressed, std::string& out) {
+  AppendTo sink(out);
+  return InflateInPieces(compressed, sink);
 }
 
 }  // namespace pdf

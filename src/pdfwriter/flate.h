@@ -50,7 +50,7 @@ class FlateCompressor {
   size_t capacity_ = 0;
 };
 
-// The text of a complete zlib stream, or false when it is damaged.
+// The text of a complete zlib stream (appended to `out`), or false when it is damaged.
 bool Inflate(std::string_view compressed, std::string& out);
 
 }  // namespace pdf
