@@ -4,7 +4,8 @@
 #      starting /bin/true, paired run by run, each run writing a new report (and once more with
 #      each run replacing the report before it);
 #   2. a 100,000-row fit test log in PC mode with a logo against the same table drawn by libharu
-#      (bench/hpdf_fit_log.c), paired, and the program's peak memory;
+#      (bench/hpdf_fit_log.c), paired, each run writing a new PDF (and once more with each run
+#      replacing the PDF before it), and the program's peak memory;
 #   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows;
 #   4. the instrument's aarch64 build under qemu-aarch64-static: the typical fit report's time.
 # Paired runs alternate which program goes first, and the ratio is the median of the pairs' ratios,
@@ -132,9 +133,20 @@ typical_report() {
 typical_report_replacing() { "$program" "$block" "$work/typical.pdf" -ifr -pc "$settings"; }
 process_start() { /bin/true; }
 
+# The logs too: each side writes a new PDF each run, and writing over the last one is measured apart
+# (the 7 MB file makes the rename's wait for the file system several milliseconds).
 make_fit_log 100000 "$work/log_100k.csv"
-log_100k() { "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings"; }
-hpdf_100k() { "$harness" "$work/log_100k.csv" "$logo" "$work/hpdf.pdf"; }
+logs_written=0
+log_100k() {
+  logs_written=$((logs_written + 1))
+  "$program" "$work/log_100k.csv" "$work/log-$logs_written.pdf" -fl -pc "$settings"
+}
+hpdf_100k() {
+  logs_written=$((logs_written + 1))
+  "$harness" "$work/log_100k.csv" "$logo" "$work/hpdf-$logs_written.pdf"
+}
+log_100k_replacing() { "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings"; }
+hpdf_100k_replacing() { "$harness" "$work/log_100k.csv" "$logo" "$work/hpdf.pdf"; }
 
 echo "generate_report: $program ($(stat -c %s "$program") bytes)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
@@ -164,6 +176,11 @@ if [[ -x $harness ]]; then
   read -r log_ms hpdf_ms ratio <<<"$result"
   row "2 100k-row -fl / libharu ($big_runs pairs)" \
     "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" "<= 0.14x"
+  rm -f "$work"/log-*.pdf "$work"/hpdf-*.pdf
+  result=$(paired "$big_runs" log_100k_replacing hpdf_100k_replacing)
+  read -r log_ms hpdf_ms ratio <<<"$result"
+  row "2 the same, replacing the previous PDFs" \
+    "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" ""
 else
   row "2 100k-row -fl / libharu" "skipped: no $harness" "<= 0.14x"
 fi

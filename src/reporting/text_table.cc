@@ -1,6 +1,8 @@
 #include "reporting/text_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -66,6 +68,27 @@ RowScan ScanRow(std::string_view row_text) {
     bits |= static_cast<unsigned char>(c);
   }
   return RowScan{commas + size_t{1}, bits < 0x80};
+}
+
+// Calls `at(offset)` for each comma in `text`, in order. Eight bytes are looked at in one word: the
+// word's bytes equal to a comma become zero, and a carry-free test marks exactly those with their top
+// bit (a plain "has zero byte" test can also mark a byte above a real zero).
+template <typename At>
+void ForEachComma(std::string_view text, At at) {
+  constexpr uint64_t kCommas = 0x2c2c2c2c2c2c2c2cull;
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const uint64_t x = word ^ kCommas;
+    uint64_t marks = ~(((x & kLow7) + kLow7) | x | kLow7);
+    for (; marks != 0; marks &= marks - 1) at(i + static_cast<size_t>(std::countr_zero(marks)) / 8);
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ',') at(i);
+  }
 }
 
 // How many rows and fields the table will hold, and whether they are all ASCII.
@@ -134,8 +157,6 @@ size_t TextTable::LineOf(size_t r) const {
   return 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + start, '\n'));
 }
 
-void TextTable::EndRow(size_t end) { bounds_.push_back(static_cast<uint32_t>(end + 1)); }
-
 base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   RemoveCarriageReturns(text);
   if (text.size() >= std::numeric_limits<uint32_t>::max()) {
@@ -146,20 +167,23 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   TextTable table;
   table.all_ascii_ = size.value().ascii;
   table.text_ = std::move(text);
-  table.bounds_.reserve(size.value().fields + size.value().rows);
+  // The count above fixes how many bounds there are, so they are written by index, and commas are
+  // found eight bytes at a time: a library search for each comma costs a call per field.
+  table.bounds_.resize(size.value().fields + size.value().rows);
   table.row_bounds_.reserve(size.value().rows + 1);
   const std::string_view all = table.text_;
-  ForEachRowText(all, [&table, all](std::string_view items, size_t) {
-    table.row_bounds_.push_back(static_cast<uint32_t>(table.bounds_.size()));
-    const size_t base = static_cast<size_t>(items.data() - all.data());
-    size_t field = 0;
-    for (;;) {
-      table.AddField(base + field);
-      const size_t comma = items.find(',', field);
-      if (comma == std::string_view::npos) break;
-      field = comma + 1;
-    }
-    table.EndRow(base + items.size());
+  uint32_t* const bounds = table.bounds_.data();
+  size_t written = 0;
+  ForEachRowText(all, [&](std::string_view items, size_t) {
+    table.row_bounds_.push_back(static_cast<uint32_t>(written));
+    const uint32_t base = static_cast<uint32_t>(items.data() - all.data());
+    uint32_t* out = bounds + written;
+    *out++ = base;
+    ForEachComma(items, [&out, base](size_t comma) {
+      *out++ = base + static_cast<uint32_t>(comma) + 1;
+    });
+    *out++ = base + static_cast<uint32_t>(items.size()) + 1;
+    written = static_cast<size_t>(out - bounds);
     return true;
   });
   table.row_bounds_.push_back(static_cast<uint32_t>(table.bounds_.size()));

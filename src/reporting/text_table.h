@@ -58,7 +58,6 @@ class TextTable {
 
  private:
   void AddField(size_t start) { bounds_.push_back(static_cast<uint32_t>(start)); }
-  void EndRow(size_t end);
 
   std::string text_;
   std::vector<uint32_t> bounds_;      // Per row: its fields' starts, then its end + 1.

@@ -59,6 +59,11 @@ TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
       {"a bare ppe marker is one empty field", "x,1\nppe:", {{"x", "1"}, {""}}},
       {"upper-case PPE is no marker", "x,1\nPPE:a,b", {{"x", "1"}, {"PPE:a", "b"}}},
       {"a comma makes a line non-blank", " ,\n", {{" ", ""}}},
+      // Commas are found a word at a time: bytes one bit away from a comma, and commas on either
+      // side of a word's end, must come out exactly.
+      {"near-commas and commas at word ends",
+       "+-.\xac\x0c\x6c<,,-(abcdefgh,ij\xac\x2d,k",
+       {{"+-.\xac\x0c\x6c<", "", "-(abcdefgh", "ij\xac-", "k"}}},
   };
   for (const TextCase& c : cases) {
     base::Result<Table> table = ReadTableArgument(c.text);
