@@ -4,8 +4,8 @@
 // Each page is one job, compressed on its own by one compressor, so the bytes never depend on
 // where or when a page was compressed. A job's result goes to a string the caller names, which it
 // must neither read nor move until Finish() has returned. The first failure is held: no job is
-// begun after it (those waiting are dropped) and Finish() reports it. Destroying a compressor stops its thread (the page being
-// compressed is finished, waiting pages are dropped) and joins it.
+// begun after it (those waiting are dropped) and Finish() reports it. Destroying a compressor stops
+// its thread (the page being compressed is finished, waiting pages are dropped) and joins it.
 #pragma once
 
 #include <functional>

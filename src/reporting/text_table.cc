@@ -70,9 +70,9 @@ RowScan ScanRow(std::string_view row_text) {
   return RowScan{commas + size_t{1}, bits < 0x80};
 }
 
-// Calls `at(offset)` for each comma in `text`, in order. Eight bytes are looked at in one word: the
-// word's bytes equal to a comma become zero, and a carry-free test marks exactly those with their top
-// bit (a plain "has zero byte" test can also mark a byte above a real zero).
+// Calls `at(offset)` for each comma in `text`, in order. Eight bytes are looked at in one word:
+// the word's bytes equal to a comma become zero, and a carry-free test marks exactly those with
+// their top bit (a plain "has zero byte" test can also mark a byte above a real zero).
 template <typename At>
 void ForEachComma(std::string_view text, At at) {
   constexpr uint64_t kCommas = 0x2c2c2c2c2c2c2c2cull;
