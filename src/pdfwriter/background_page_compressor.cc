@@ -29,19 +29,21 @@ class BackgroundPageCompressor final : public PageCompressor {
     if (worker_.joinable()) worker_.join();
   }
 
-  void Submit(std::string text, std::string* out) override {
+  void Submit(std::string_view text, std::string* out) override {
     if (failed_.load()) return;
     if (!started_ && !Start()) return Compress(compress_, text, *out);
+    if (!HasRoom()) {
+      // The worker is behind: this page is compressed here rather than waited for.
+      return Compress(compress_here_, text, *out);
+    }
+    // Copied in one go, outside the lock. The caller's buffer stays with the drawing thread:
+    // drawing into memory the worker has just read stalls every write on the other core's copy.
+    Job job{std::string(text), out};
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (queue_.size() < limit_) {
-        queue_.push_back(Job{std::move(text), out});
-        work_ready_.notify_one();
-        return;
-      }
+      queue_.push_back(std::move(job));  // Only this thread adds, so the room seen is still there.
     }
-    // The worker is behind: this page is compressed here rather than waited for.
-    Compress(compress_here_, text, *out);
+    work_ready_.notify_one();
   }
 
   bool Finish() override {
@@ -59,6 +61,11 @@ class BackgroundPageCompressor final : public PageCompressor {
     std::string text;
     std::string* out;
   };
+
+  bool HasRoom() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size() < limit_;
+  }
 
   // False when no thread can be had; the pages are then compressed on the caller's thread.
   bool Start() {

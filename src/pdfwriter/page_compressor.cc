@@ -17,7 +17,7 @@ class SynchronousPageCompressor final : public PageCompressor {
  public:
   explicit SynchronousPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
 
-  void Submit(std::string text, std::string* out) override {
+  void Submit(std::string_view text, std::string* out) override {
     if (!failed_ && !compress_(text, *out)) failed_ = true;
   }
   bool Finish() override { return !failed_; }
@@ -45,12 +45,12 @@ class AutoPageCompressor final : public PageCompressor {
   explicit AutoPageCompressor(PieceFunctions make_compress)
       : make_compress_(std::move(make_compress)) {}
 
-  void Submit(std::string text, std::string* out) override {
+  void Submit(std::string_view text, std::string* out) override {
     if (!chosen_) {
       chosen_ = MakePageCompressor(BackgroundPays() ? Mode::kBackground : Mode::kSynchronous,
                                    std::move(make_compress_));
     }
-    chosen_->Submit(std::move(text), out);
+    chosen_->Submit(text, out);
   }
   bool Finish() override { return !chosen_ || chosen_->Finish(); }
   bool Failed() const override { return chosen_ && chosen_->Failed(); }

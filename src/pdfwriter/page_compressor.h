@@ -2,10 +2,12 @@
 // and compressing the last ones overlap.
 //
 // Each page is one job, compressed on its own by one compressor, so the bytes never depend on
-// where or when a page was compressed. A job's result goes to a string the caller names, which it
-// must neither read nor move until Finish() has returned. The first failure is held: no job is
-// begun after it (those waiting are dropped) and Finish() reports it. Destroying a compressor stops
-// its thread (the page being compressed is finished, waiting pages are dropped) and joins it.
+// where or when a page was compressed. A job's text is only read during Submit (a page that waits
+// for the worker is copied), so the caller draws the next page into the same buffer. A job's result
+// goes to a string the caller names, which it must neither read nor move until Finish() has
+// returned. The first failure is held: no job is begun after it (those waiting are dropped) and
+// Finish() reports it. Destroying a compressor stops its thread (the page being compressed is
+// finished, waiting pages are dropped) and joins it.
 #pragma once
 
 #include <functional>
@@ -27,9 +29,10 @@ class PageCompressor {
   enum class Mode { kAuto, kSynchronous, kBackground };
 
   virtual ~PageCompressor() = default;
-  // Hands over a closed page's text; `*out` receives the compressed piece. May wait while a few
-  // pages are already waiting, so that the raw pages held stay few. Does nothing once a job failed.
-  virtual void Submit(std::string text, std::string* out) = 0;
+  // Hands over a closed page's text; `*out` receives the compressed piece. Compresses on the
+  // caller's thread while a few pages are already waiting, so that the raw pages held stay few.
+  // Does nothing once a job failed.
+  virtual void Submit(std::string_view text, std::string* out) = 0;
   // Waits until every page handed over is compressed; false when any job failed.
   virtual bool Finish() = 0;
   // Whether a job has failed so far; never waits.

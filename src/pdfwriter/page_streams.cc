@@ -91,17 +91,19 @@ FlateCompressor& PageWriter::PageCompressor(std::string_view content) const {
 void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
   const size_t tail_start = TailStart(page.content, AliasForms(alias_));
-  std::string opening = std::move(page.content);  // The compressor owns the raw page from here.
-  std::string().swap(page.content);
+  std::string_view opening = page.content;
   ClosedPage& closed = page.closed;
   page.complete = tail_start == std::string_view::npos;
   if (!page.complete) {
     closed.tail = opening.substr(tail_start);
-    opening.resize(tail_start);
+    opening = opening.substr(0, tail_start);
   }
   closed.opening_size = opening.size();
   page.is_closed = true;
-  closed_pages_->Submit(std::move(opening), &closed.opening);
+  closed_pages_->Submit(opening, &closed.opening);
+  // The buffer, with the room this page needed, is drawn into again by the next page.
+  drawing_buffer_.swap(page.content);
+  drawing_buffer_.clear();
 }
 
 void PageWriter::SettleClosedPages() {

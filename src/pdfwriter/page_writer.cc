@@ -23,18 +23,15 @@ Page* PageWriter::NoPageYet() {
 
 void PageWriter::OpenPage(const GraphicsState& state) {
   EndClip();  // A clip never crosses a page either.
-  size_t room = 0;
   if (!pages_.empty()) {
     path_ = Path{};  // A path never crosses a page.
-    room = pages_.back().content.size() + 64;
     ClosePage(pages_.back());
     if (closed_pages_->Failed()) Fail(kPageCompressionFailed);
   }
   state_ = state;
   Page& page = pages_.emplace_back();
   open_page_ = &page;
-  // Pages of one document tend to be alike; start with the room the last one needed.
-  page.content.reserve(room);
+  page.content.swap(drawing_buffer_);
   page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
   AppendLineWidth(page.content, state_.line_width);
   if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);

@@ -42,11 +42,18 @@ PageCompressor::PieceFunctions FailingFrom(int failing) {
 
 class PageCompressorTest : public testing::TestWithParam<Mode> {};
 
+// Every page is drawn into the same buffer, as the page writer does: a page still waiting for the
+// worker must not see the next one's text.
 TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
   constexpr int kPages = 60;
   std::vector<std::string> out(kPages);
   auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages);
-  for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
+  std::string drawing;
+  for (int page = 0; page < kPages; ++page) {
+    drawing = PageText(page);
+    compressor->Submit(drawing, &out[page]);
+  }
+  drawing.assign(drawing.size(), 'x');
   ASSERT_TRUE(compressor->Finish());
   EXPECT_FALSE(compressor->Failed());
   auto alone = pdf::FlatePages();
