@@ -33,28 +33,40 @@ bool Passable(const Header& h) {
   return (h.color_type == 2 && h.depth == 8) || ((h.color_type == 0 || h.color_type == 3) && small_depth);
 }
 
-// Counts what a stream inflates to, and stops it once that is more than a picture of the size the
-// header gives.
-class SizeCheck : public InflateSink {
+// The last of the five filter types a PNG row may start with (None, Sub, Up, Average, Paeth).
+constexpr unsigned char kPaethFilter = 4;
+
+// Follows the rows a stream inflates to: stops it once it is longer than `rows` rows of `stride`
+// bytes (a filter byte and the samples), or when a row names a filter type PNG does not have, which
+// a viewer's predictor would stumble over where the decoder refuses the file.
+class RowCheck : public InflateSink {
  public:
-  explicit SizeCheck(size_t expected) : expected_(expected) {}
+  RowCheck(size_t rows, size_t stride) : expected_(rows * stride), stride_(stride) {}
   bool Take(std::string_view piece) override {
-    total_ += piece.size();
-    return total_ <= expected_;
+    const size_t end = total_ + piece.size();
+    if (end > expected_) return false;
+    for (; next_row_ < end; next_row_ += stride_) {
+      if (static_cast<unsigned char>(piece[next_row_ - total_]) > kPaethFilter) return false;
+    }
+    total_ = end;
+    return true;
   }
-  bool Exact() const { return total_ == expected_; }
+  bool Complete() const { return total_ == expected_; }
 
  private:
   size_t expected_;
+  size_t stride_;
   size_t total_ = 0;
+  size_t next_row_ = 0;  // Where the next row's filter byte lies in the whole output.
 };
 
-// Whether `data` is one zlib stream, and nothing after it, of exactly `expected` bytes with a
-// matching checksum. Inflated through a small window: filling a buffer as large as the picture would
-// cost more in fresh memory than inflating does.
-bool InflatesTo(std::string_view data, size_t expected) {
-  SizeCheck size(expected);
-  return InflateInPieces(data, size) && size.Exact();
+// Whether `data` is one zlib stream, and nothing after it, of exactly `rows` rows of `stride` bytes
+// that each start with a known filter type, with a matching checksum. Inflated through a small
+// window: filling a buffer as large as the picture would cost more in fresh memory than inflating
+// does.
+bool InflatesToRows(std::string_view data, size_t rows, size_t stride) {
+  RowCheck check(rows, stride);
+  return InflateInPieces(data, check) && check.Complete();
 }
 
 void AppendHex(std::string& out, std::string_view bytes) {
@@ -100,7 +112,7 @@ std::optional<ImageObject> PassPngThrough(std::string_view bytes) {
   }
   const int colors = Colors(header.color_type);
   const size_t row_bytes = (static_cast<size_t>(header.width) * colors * header.depth + 7) / 8;
-  if (!InflatesTo(data, header.height * (row_bytes + 1))) return std::nullopt;
+  if (!InflatesToRows(data, header.height, row_bytes + 1)) return std::nullopt;
   if (header.color_type == 3 && (palette.empty() || palette.size() % 3 != 0 ||
                                  palette.size() / 3 > (1u << header.depth))) {
     return std::nullopt;

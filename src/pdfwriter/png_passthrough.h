@@ -12,8 +12,9 @@ namespace pdf {
 
 // The image object for `bytes` when the PNG allows passing its data through: not interlaced, no
 // alpha channel and no tRNS chunk, 8-bit RGB, grey or palette colour of 1 to 8 bits, every chunk's
-// CRC right, and its data inflating to exactly the rows its header promises. Otherwise nothing, and
-// the caller decodes the file (which also reports whatever is wrong with it).
+// CRC right, and its data inflating to exactly the rows its header promises, each starting with one
+// of PNG's filter types. Otherwise nothing, and the caller decodes the file (which also reports
+// whatever is wrong with it).
 std::optional<ImageObject> PassPngThrough(std::string_view bytes);
 
 }  // namespace pdf

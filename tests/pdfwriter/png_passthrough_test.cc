@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/file_io.h"
+#include "pdfwriter/image_decoder.h"
 
 namespace pdf {
 namespace {
@@ -133,6 +134,35 @@ TEST(PassPngThrough, OnlyImageDataOfExactlyTheRowsPasses) {
       idat.append(d.trailing);
       EXPECT_EQ(PassPngThrough(GrayPng(width, height, idat)).has_value(), d.passes)
           << d.name << ", width " << width;
+    }
+  }
+}
+
+// Each row starts with one of PNG's five filter types (0 to 4). A row naming another would make a
+// viewer's predictor stumble, so such a file is left to the decoder, which refuses it with its
+// reason. Checked in the first, a middle and the last row, of a picture that inflates in one piece
+// and of one whose rows run across many.
+TEST(PassPngThrough, EveryRowNamesAFilterTypePngHas) {
+  struct Filter {
+    double at;  // Where the row lies: 0 the first, 1 the last.
+    unsigned char type;
+    bool passes;
+  };
+  const Filter filters[] = {
+      {0, 4, true}, {1, 1, true}, {0, 5, false}, {0.5, 255, false}, {1, 5, false},
+  };
+  for (const uint32_t width : {16u, 4200u}) {
+    const uint32_t height = width == 16 ? 16 : 300;
+    const size_t stride = width + 1;
+    for (const Filter& f : filters) {
+      const auto row = static_cast<size_t>(f.at * (height - 1));
+      std::string rows(height * stride, '\0');
+      rows[row * stride] = static_cast<char>(f.type);
+      const std::string png = GrayPng(width, height, Compressed(rows));
+      EXPECT_EQ(PassPngThrough(png).has_value(), f.passes)
+          << "filter " << int{f.type} << " in row " << row << ", width " << width;
+      EXPECT_EQ(DecodePicture(png, "png").ok(), f.passes)
+          << "filter " << int{f.type} << " in row " << row << ", width " << width;
     }
   }
 }
