@@ -6,7 +6,7 @@
 #   2. a 100,000-row fit test log in PC mode with a logo against the same table drawn by libharu
 #      (bench/hpdf_fit_log.c), paired, each run writing a new PDF (and once more with each run
 #      replacing the PDF before it), and the program's peak memory;
-#   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows;
+#   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows, paired;
 #   4. the instrument's aarch64 build under qemu-aarch64-static: the typical fit report's time.
 # Paired runs alternate which program goes first, and the ratio is the median of the pairs' ratios,
 # so that a machine busy with other work slows both sides alike.
@@ -15,7 +15,7 @@
 #   BUILD_DIR     a build with -DGR_BUILD_BENCH=ON (Release): BUILD_DIR/generate_report and
 #                 BUILD_DIR/bench/hpdf_fit_log (built when libhpdf-dev is installed)
 #   --runs N      pairs for target 1 and runs for target 4 (default 30)
-#   --big-runs N  pairs for target 2 and runs per size for target 3 (default 3)
+#   --big-runs N  pairs for targets 2 and 3 (default 3)
 #   --arm PROGRAM the aarch64 generate_report (default: build-arm/generate_report when present)
 #   --no-million  skip target 3
 # Needs /usr/bin/time (package time), qemu-user-static for target 4, and perf (linux-perf) for the
@@ -189,16 +189,44 @@ read -r mb _ _ <<<"$result"
 row "2 100k-row -fl peak memory" "$mb MB" "<= 50 MB"
 
 # ---- 3. 1,000,000 rows ----------------------------------------------------------------------------
-# Median wall and CPU seconds of N runs, and the peak memory of the last.
-sized_runs() {  # switch rows csv
-  local i mb=0 s c result
+# CPU milliseconds that the shell's waited-for children had used (user and system, to the
+# millisecond) when `times` wrote `file`. `times` itself must run in the shell that ran the program:
+# a subshell, such as $(times), starts counting again from nothing.
+children_cpu_ms() {  # file
+  awk 'FNR == 2 { for (i = 1; i <= 2; i++) { split($i, p, "m"); ms += p[1] * 60000 + p[2] * 1000 } }
+       END { printf "%.0f\n", ms }' "$1"
+}
+# One run on a table: sets run_ms (wall), run_cpu_ms and run_mb (peak memory).
+table_run() {  # switch csv
+  times >"$work/times"
+  local cpu_before
+  cpu_before=$(children_cpu_ms "$work/times")
+  timed /usr/bin/time -f '%M' -o "$work/peak" "$program" "$2" "$work/sized.pdf" "$1" -pc "$settings"
+  run_ms=$((elapsed_us / 1000))
+  times >"$work/times"
+  run_cpu_ms=$(($(children_cpu_ms "$work/times") - cpu_before))
+  run_mb=$(awk '{ printf "%.1f", $1 / 1024 }' "$work/peak")
+}
+# The 100,000-row and the 1,000,000-row table, run by run in pairs that alternate which goes first,
+# so that a change in the machine's pace between them does not show as a change in the ratio.
+# Prints "big_peak_mb small_ms big_ms wall_ratio cpu_ratio", medians over the pairs.
+sized_pairs() {  # switch small_csv big_csv
+  local i small_ms small_cpu big_ms big_cpu big_mb=0
   : >"$work/sized"
   for ((i = 0; i < big_runs; i++)); do
-    result=$(measure_run "$program" "$3" "$work/sized.pdf" "$1" -pc "$settings")
-    read -r mb s c <<<"$result"
-    echo "$s $c" >>"$work/sized"
+    if ((i % 2 == 0)); then
+      table_run "$1" "$2"; small_ms=$run_ms small_cpu=$run_cpu_ms
+      table_run "$1" "$3"; big_ms=$run_ms big_cpu=$run_cpu_ms big_mb=$run_mb
+    else
+      table_run "$1" "$3"; big_ms=$run_ms big_cpu=$run_cpu_ms big_mb=$run_mb
+      table_run "$1" "$2"; small_ms=$run_ms small_cpu=$run_cpu_ms
+    fi
+    echo "$small_ms $big_ms $small_cpu $big_cpu" >>"$work/sized"
   done
-  echo "$mb $(awk '{ print $1 }' "$work/sized" | median) $(awk '{ print $2 }' "$work/sized" | median)"
+  echo "$big_mb" \
+       "$(awk '{ print $1 }' "$work/sized" | median)" "$(awk '{ print $2 }' "$work/sized" | median)" \
+       "$(awk '{ print $2 / $1 }' "$work/sized" | median)" \
+       "$(awk '{ print $4 / ($3 > 0 ? $3 : 1) }' "$work/sized" | median)"
 }
 if [[ $million -eq 1 ]]; then
   make_calibration 100000 "$work/cal_100k.csv"
@@ -207,14 +235,11 @@ if [[ $million -eq 1 ]]; then
   for switch in -fl -cs; do
     if [[ $switch == -fl ]]; then small=$work/log_100k.csv big=$work/log_1m.csv
     else small=$work/cal_100k.csv big=$work/cal_1m.csv; fi
-    result=$(sized_runs "$switch" 100000 "$small")
-    read -r _ small_s small_cpu <<<"$result"
-    result=$(sized_runs "$switch" 1000000 "$big")
-    read -r big_mb big_s big_cpu <<<"$result"
+    read -r big_mb small_ms big_ms wall_ratio cpu_ratio <<<"$(sized_pairs "$switch" "$small" "$big")"
     row "3 1M-row $switch peak memory" "$big_mb MB" "<= 300 MB"
-    row "3 1M-row $switch time / 100k-row time" \
-      "$(awk -v b="$big_s" -v s="$small_s" -v bc="$big_cpu" -v sc="$small_cpu" 'BEGIN {
-          printf "%.1fx wall (%.2f s / %.2f s), %.1fx cpu", b / s, b, s, bc / sc }')" "<= 12x"
+    row "3 1M-row $switch / 100k-row ($big_runs pairs)" \
+      "$(printf '%.1fx wall (%.0f ms / %.0f ms), %.1fx cpu' "$wall_ratio" "$big_ms" "$small_ms" \
+         "$cpu_ratio")" "<= 12x"
   done
 fi
 
