@@ -188,8 +188,8 @@ class PageWriter {
   // The last of pages_ once there is one, kept at hand for every operator; a deque's elements stay
   // where they are as pages are added.
   Page* open_page_ = nullptr;
-  // Empty; between pages it keeps the buffer every page is drawn into, which stays on this thread
-  // while the compressor reads a copy.
+  // Holds no text. Between pages it keeps the buffer (and its room) that every page is drawn into,
+  // so the buffer stays with the drawing thread while the compressor reads a copy.
   std::string drawing_buffer_;
   Path path_;
   TextRunPositions text_run_positions_;
