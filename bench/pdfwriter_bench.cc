@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/file_io.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

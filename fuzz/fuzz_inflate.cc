@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pdfwriter/piecewise_inflate.h"
+#include "pdfwriter/compression/piecewise_inflate.h"
 
 namespace {
 

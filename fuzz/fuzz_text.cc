@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);

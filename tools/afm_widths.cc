@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/winansi_glyphs.h"
+#include "pdfwriter/fonts/winansi_glyphs.h"
 
 namespace {
 

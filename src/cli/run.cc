@@ -8,7 +8,7 @@
 #include "cli/log.h"
 #include "cli/notice.h"
 #include "cli/paths.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fitsummary.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/table.h"
 
 namespace reporting {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/time_zone.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/fitreport.h"
 #include "reporting/stime.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/status.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/text_table.h"

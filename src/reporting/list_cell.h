@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace reporting {
 

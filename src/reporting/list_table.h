@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/table.h"
 #include "reporting/text_table.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/time_zone.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "reporting/settings.h"
 
 namespace reporting {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace reporting {
 

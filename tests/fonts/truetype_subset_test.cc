@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fonts/bundled_faces.h"
+#include "pdfwriter/fonts/bundled_faces.h"
 
 namespace fonts {
 namespace {
@@ -16,7 +16,7 @@ uint32_t Sum(std::string_view data) {
 class SubsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base::Result<TrueTypeFace> face = TrueTypeFace::Parse(BundledFaceData(BundledFace::kSerifRegular));
+    base::Result<TrueTypeFace> face = TrueTypeFace::Parse(pdf::BundledFaceData(pdf::BundledFace::kSerifRegular));
     ASSERT_TRUE(face.ok());
     face_.emplace(std::move(face).value());
   }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/file_io.h"
-#include "pdfwriter/document.h"
-#include "pdfwriter/document_metadata.h"
-#include "pdfwriter/image_decoder.h"
-#include "pdfwriter/hex_string_replace.h"
-#include "pdfwriter/md5.h"
-#include "pdfwriter/opaque_picture.h"
+#include "pdfwriter/layout/document.h"
+#include "pdfwriter/output/document_metadata.h"
+#include "pdfwriter/images/image_decoder.h"
+#include "pdfwriter/output/hex_string_replace.h"
+#include "pdfwriter/output/md5.h"
+#include "pdfwriter/images/opaque_picture.h"
 #include "support/count.h"
 
 namespace pdf {

@@ -1,4 +1,4 @@
-#include "pdfwriter/content_stream.h"
+#include "pdfwriter/page/content_stream.h"
 
 #include <string>
 

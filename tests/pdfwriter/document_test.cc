@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pdfwriter/document.h"
-#include "pdfwriter/font.h"
-#include "pdfwriter/object_writer.h"
-#include "pdfwriter/page_writer.h"
+#include "pdfwriter/layout/document.h"
+#include "pdfwriter/fonts/font.h"
+#include "pdfwriter/output/object_writer.h"
+#include "pdfwriter/page/page_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pdfwriter/fonts.h"
+#include "pdfwriter/fonts/standard_font_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +97,15 @@ std::string ReadFile(const std::string& path) {
 // The committed table must be exactly what the generator makes of the AFM files.
 TEST(FontWidthsFileTest, MatchesGeneratorOutput) {
   testing_support::TempDir dir;
-  const std::string out = dir.File("font_widths.inc");
+  const std::string out = dir.File("standard_font_widths.inc");
   const std::string command = std::string("\"") + AFM_WIDTHS_TOOL + "\" \"" + GR_SOURCE_DIR +
                               "/third_party/afm\" \"" + out + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string committed =
-      ReadFile(std::string(GR_SOURCE_DIR) + "/src/pdfwriter/font_widths.inc");
+      ReadFile(std::string(GR_SOURCE_DIR) + "/src/pdfwriter/fonts/standard_font_widths.inc");
   ASSERT_FALSE(committed.empty());
   EXPECT_TRUE(ReadFile(out) == committed)
-      << "src/pdfwriter/font_widths.inc is stale; rebuild it with the font_widths target";
+      << "src/pdfwriter/fonts/standard_font_widths.inc is stale; rebuild it with the font_widths target";
 }
 
 TEST(FontWidthsFileTest, GeneratorFailsWithoutAfmFiles) {

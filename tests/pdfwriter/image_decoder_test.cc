@@ -1,4 +1,4 @@
-#include "pdfwriter/image_decoder.h"
+#include "pdfwriter/images/image_decoder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

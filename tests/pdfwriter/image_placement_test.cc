@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 #include "support/count.h"

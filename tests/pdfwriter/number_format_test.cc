@@ -1,4 +1,4 @@
-#include "pdfwriter/number_format.h"
+#include "pdfwriter/page/number_format.h"
 
 #include <algorithm>
 #include <cmath>

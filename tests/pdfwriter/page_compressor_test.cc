@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pdfwriter/page_compressor.h"
-#include "pdfwriter/page_writer.h"
+#include "pdfwriter/compression/page_compressor.h"
+#include "pdfwriter/page/page_writer.h"
 #if GR_HAVE_STD_THREAD
-#include "pdfwriter/background_page_compressor.h"
+#include "pdfwriter/compression/background_page_compressor.h"
 #endif
 
 namespace {

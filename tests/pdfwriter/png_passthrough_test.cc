@@ -1,4 +1,4 @@
-#include "pdfwriter/png_passthrough.h"
+#include "pdfwriter/images/png_passthrough.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/file_io.h"
-#include "pdfwriter/image_decoder.h"
+#include "pdfwriter/images/image_decoder.h"
 
 namespace pdf {
 namespace {

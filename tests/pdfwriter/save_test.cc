@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "base/file_io.h"
-#include "pdfwriter/document.h"
-#include "pdfwriter/flate.h"
+#include "pdfwriter/layout/document.h"
+#include "pdfwriter/compression/flate.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 #include "support/count.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "support/page_reader.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/file_io.h"
-#include "fonts/bundled_faces.h"
+#include "pdfwriter/fonts/bundled_faces.h"
 #include "fonts/truetype_face.h"
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 #include "support/pdf_tools.h"
 #include "support/temp_dir.h"
 
@@ -65,7 +65,7 @@ TEST_F(UnicodeTextTest, Windows1252TextIsDrawnAsBefore) {
 TEST_F(UnicodeTextTest, WidthsComeFromTheFacesOwnAdvances) {
   Document doc = Utf8Document();
   base::Result<fonts::TrueTypeFace> face =
-      fonts::TrueTypeFace::Parse(fonts::BundledFaceData(fonts::BundledFace::kSerifBold));
+      fonts::TrueTypeFace::Parse(pdf::BundledFaceData(pdf::BundledFace::kSerifBold));
   ASSERT_TRUE(face.ok());
   doc.SetFontStyle(FontStyle::kBold);
   const int zhe = face.value().Advance(face.value().GlyphFor(U'\u0416'));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace testing_support {
 

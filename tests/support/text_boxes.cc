@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace testing_support {
 namespace {

@@ -1,0 +1,91 @@
+#include "pdfwriter/compression/page_compressor.h"
+
+#include <utility>
+
+#include "pdfwriter/compression/background_page_compressor.h"
+#include "pdfwriter/compression/flate.h"
+
+#if GR_HAVE_STD_THREAD
+#include <thread>
+#endif
+
+namespace pdf {
+namespace {
+
+// Compresses each page as it is handed over, on the caller's thread.
+class SynchronousPageCompressor final : public PageCompressor {
+ public:
+  explicit SynchronousPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
+
+  void Submit(std::string_view text, std::string* out) override {
+    if (!failed_ && !compress_(text, *out)) failed_ = true;
+  }
+  bool Finish() override { return !failed_; }
+  bool Failed() const override { return failed_; }
+
+ private:
+  PieceFunction compress_;
+  bool failed_ = false;
+};
+
+// A thread only pays when it gets a core of its own.
+bool BackgroundPays() {
+#if GR_HAVE_STD_THREAD
+  return std::thread::hardware_concurrency() > 1;
+#else
+  return false;
+#endif
+}
+
+// Chooses between a second thread and the caller's at the first page handed over, so that a
+// document whose pages all stay open until the save (a one-page report) never asks how many cores
+// the machine has.
+class AutoPageCompressor final : public PageCompressor {
+ public:
+  explicit AutoPageCompressor(PieceFunctions make_compress)
+      : make_compress_(std::move(make_compress)) {}
+
+  void Submit(std::string_view text, std::string* out) override {
+    if (!chosen_) {
+      chosen_ = MakePageCompressor(BackgroundPays() ? Mode::kBackground : Mode::kSynchronous,
+                                   std::move(make_compress_));
+    }
+    chosen_->Submit(text, out);
+  }
+  bool Finish() override { return !chosen_ || chosen_->Finish(); }
+  bool Failed() const override { return chosen_ && chosen_->Failed(); }
+
+ private:
+  PieceFunctions make_compress_;
+  std::unique_ptr<PageCompressor> chosen_;
+};
+
+}  // namespace
+
+PageCompressor::PieceFunction FlatePages() {
+  // Shared only so that the function may be copied; one thread at a time uses it.
+  auto plain = std::make_shared<FlateCompressor>(kPageLevel);
+  auto glyph_codes = std::make_shared<FlateCompressor>(kGlyphCodePageLevel);
+  return [plain, glyph_codes](std::string_view text, std::string& out) {
+    FlateCompressor& flate = ShowsGlyphCodes(text) ? *glyph_codes : *plain;
+    std::string_view compressed;
+    if (!flate.Compress(text, compressed)) return false;
+    out.assign(compressed);
+    return true;
+  };
+}
+
+std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
+                                                   PageCompressor::PieceFunctions make_compress) {
+  if (mode == PageCompressor::Mode::kAuto) {
+    return std::make_unique<AutoPageCompressor>(std::move(make_compress));
+  }
+#if GR_HAVE_STD_THREAD
+  if (mode == PageCompressor::Mode::kBackground) {
+    return MakeBackgroundPageCompressor(std::move(make_compress));
+  }
+#endif
+  return std::make_unique<SynchronousPageCompressor>(make_compress());
+}
+
+}  // namespace pdf

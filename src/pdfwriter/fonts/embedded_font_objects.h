@@ -1,0 +1,72 @@
+// One TrueType face embedded in a PDF as a CID-keyed font: Type0 with Identity-H, a CIDFontType2
+// descendant whose CIDs are the face's glyph ids (CIDToGIDMap Identity), a width array from the
+// face's own advances, a font descriptor with the subset font program (FontFile2) and a CIDSet, and
+// a ToUnicode map so that copying and searching give the characters that were drawn.
+//
+// Drawing records which glyphs are used; the objects are built once drawing is done. Every
+// character maps to a glyph: one the face lacks shows the face's replacement glyph (U+FFFD, else
+// a white square, else .notdef).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "fonts/truetype_face.h"
+
+namespace pdf {
+
+// One PDF object of an embedded font. A stream's dictionary holds only its own entries: the writer
+// adds /Length and, when it compresses the data, /Filter.
+struct FontObject {
+  int number = 0;
+  std::string dictionary;             // "<< ... >>", or the stream's extra entries.
+  std::optional<std::string> stream;  // Uncompressed stream data.
+};
+
+class EmbeddedFont {
+ public:
+  // The number of PDF objects the font writes: the font dictionary and the further ones.
+  static constexpr int kObjectCount = 6;
+
+  static base::Result<std::unique_ptr<EmbeddedFont>> Create(std::string_view font_file);
+
+  const fonts::TrueTypeFace& Face() const { return face_; }
+  // The glyph that draws `code`: the face's own, or the replacement glyph.
+  fonts::GlyphId GlyphFor(char32_t code) const;
+  // Advance width in thousandths of the font size, as written into the width array.
+  int Advance(fonts::GlyphId glyph) const { return face_.Advance(glyph); }
+
+  // Appends the two-byte codes (glyph ids, big-endian) that draw `utf8`, and notes the glyphs as
+  // used, each with the first character it drew. Ill-formed bytes draw the replacement glyph;
+  // control characters draw nothing.
+  void Encode(std::string_view utf8, std::string& out);
+  void NoteUsed(fonts::GlyphId glyph, char32_t code);
+  bool Used() const { return !used_.empty(); }
+
+  // "ABCDEF+" and the PostScript name: the tag is derived from the glyphs used, so the same text
+  // gives the same file.
+  std::string SubsetName() const;
+
+  // The font's objects: the Type0 font dictionary (the one a resource dictionary names) as object
+  // `font_object`, then the further ones numbered from `first_further` on (kObjectCount - 1).
+  std::vector<FontObject> Objects(int font_object, int first_further) const;
+
+ private:
+  explicit EmbeddedFont(fonts::TrueTypeFace face);
+  std::string WidthArray() const;
+  std::string Descriptor(int font_file, int cid_set) const;
+  std::string CidSet() const;
+  std::string ToUnicodeMap() const;
+
+  fonts::TrueTypeFace face_;
+  fonts::GlyphId replacement_ = 0;
+  std::map<fonts::GlyphId, char32_t> used_;  // Glyph -> the first character it drew.
+};
+
+}  // namespace pdf

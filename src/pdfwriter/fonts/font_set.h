@@ -1,0 +1,36 @@
+// The fonts of one document: each is made once, on first request, and lives as long as the
+// document, so pages and the serializer can refer to it by pointer.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pdfwriter/fonts/bundled_faces.h"
+#include "pdfwriter/types.h"
+#include "pdfwriter/fonts/font.h"
+#include "pdfwriter/fonts/standard_font_metrics.h"
+
+namespace pdf {
+
+class FontSet {
+ public:
+  // The standard font of `family` and `style` (families as FindBaseFont takes them), or nullptr for
+  // an unknown family.
+  Font* Standard(std::string_view family, FontStyle style);
+  // The bundled face `which` as an embedded font (EmbeddedFaceFont), or nullptr when it cannot be
+  // read (the bundled faces are tested to read).
+  Font* Bundled(BundledFace which);
+  // Takes ownership of a font of another kind and returns it.
+  Font* Add(std::unique_ptr<Font> font);
+  // Every font made so far, in order of making.
+  const std::vector<std::unique_ptr<Font>>& All() const { return fonts_; }
+
+ private:
+  std::vector<std::unique_ptr<Font>> fonts_;
+  std::unordered_map<const BaseFont*, Font*> standard_;
+  std::unordered_map<BundledFace, Font*> bundled_;
+};
+
+}  // namespace pdf

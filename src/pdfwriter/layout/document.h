@@ -1,0 +1,179 @@
+// The upper tier of the writer, the layout cursor: margins, the current position, flowing, centred
+// and shifted text in cells, line breaks, the automatic page break before a cell that would reach
+// below the break line, the footer hook and the page-count alias. It draws through a PageWriter
+// (page_writer.h), which keeps the graphics state, the resources and the pages.
+//
+// The first error any operation meets is latched: from then on drawing does nothing and Save()
+// returns that error without touching the disk.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_io.h"
+#include "base/status.h"
+#include "base/text_encoding.h"
+#include "pdfwriter/types.h"
+
+namespace pdf {
+
+class Font;
+class PageWriter;
+
+// A text as the cursor draws it: Windows-1252 bytes in the current (standard) font, or UTF-8 in
+// `face`. `text` may point into `storage`, so it is never copied.
+struct ResolvedText {
+  ResolvedText() = default;
+  ResolvedText(const ResolvedText&) = delete;
+  ResolvedText& operator=(const ResolvedText&) = delete;
+
+  std::string_view text;
+  Font* face = nullptr;
+  std::string storage;
+};
+
+// A text resolved and measured once (Document::Measure) for a cell sized by its text, which
+// Document::Cell then draws without resolving it again. Valid while the font stays as it was.
+struct MeasuredText {
+  ResolvedText resolved;
+  double width = 0;
+};
+
+class Document {
+ public:
+  // Runs as each page closes, with that page still current and automatic breaks off.
+  using FooterHook = std::function<void(Document&)>;
+
+  // A new A4 document in points with no page: margins 28.35, bottom break margin 56.7, cell margin
+  // 2.835, font size 12 and no font, line width 0.567, solid lines, black colours.
+  explicit Document(Orientation orientation);
+  ~Document();
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // --- Document state -------------------------------------------------------------------------
+  void SetMargins(double left, double top, double right);
+  double LeftMargin() const;
+  Size PageSize() const;
+  // The page-break line: a text cell whose bottom would pass it moves to a new page first. It lies
+  // the bottom break margin (56.7) above the page's bottom edge.
+  double PageBreakY() const;
+  // Closes the open page (running the footer hook) and opens a new one at (left, top margin),
+  // carrying over font, line width, dash pattern and colours in force before the hook ran.
+  void AddPage();
+  int PageNumber() const;  // 0 before the first page.
+  int PageCount() const;
+
+  // --- Fonts ------------------------------------------------------------------------------------
+  // Family "Times", "Helvetica", "Arial" (= Helvetica), "Courier", "Symbol", "ZapfDingbats",
+  // matched without regard to case. A size of 0 keeps the current size. An unknown family latches
+  // an error.
+  void SetFont(std::string_view family, FontStyle style, double size);
+  void SetFontStyle(FontStyle style);
+  void SetFontSize(double size);
+  double FontSize() const;
+  // Sum of the glyph widths of the bytes in the current font times size / 1000; 0 once in error
+  // or without a font.
+  double TextWidth(std::string_view text) const;
+  // TextWidth's width of `text` into `measured`, with the text as the current font draws it.
+  void Measure(std::string_view text, MeasuredText& measured) const;
+  // The same for a text the caller has found to be ASCII, with many others at once (a table's
+  // reader looks at all its fields in one pass), so that it is not looked at again here.
+  void MeasureAscii(std::string_view text, MeasuredText& measured) const;
+
+  // --- Text -------------------------------------------------------------------------------------
+  // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.
+  void Write(double h, std::string_view text);
+  // Each line centred within w (0: between the margins) starting from the left margin.
+  void WriteCentred(double w, double h, std::string_view text);
+  // Flowing text at `size`, shifted vertically by (size - current size) * 0.3 + offset.
+  void WriteSubscript(double h, std::string_view text, double size, double offset);
+  // A single cell of width w (0: to the right margin) and height h that stays on the line.
+  void Cell(double w, double h, std::string_view text, Align align);
+  // The same for a text measured with the font still in force.
+  void Cell(double w, double h, const MeasuredText& text, Align align);
+  // x to the left margin, y down by h (by the last cell height when h is negative).
+  void LineBreak(double h);
+  Point Position() const;
+  double X() const;
+  double Y() const;
+  // x to the left margin; y to `y`, or page height + y when y is negative.
+  void SetY(double y);
+  void SetTextColor(int r, int g, int b);  // Each clamped to 0..255.
+
+  // --- Paths and rectangles ---------------------------------------------------------------------
+  void MoveTo(double x, double y);  // Also sets the current position.
+  void LineTo(double x, double y);
+  void Stroke();
+  void Rect(double x, double y, double w, double h, RectStyle style);
+  void SetLineWidth(double width);
+  void SetDashPattern(const std::vector<double>& dashes, double phase);  // Empty: solid.
+  // Clips what is drawn on the open page, until EndClip(), to the rectangle with its top-left
+  // corner at (x, y); clipped text stays whole in the page's text. Clips do not nest: a second
+  // BeginClip ends the first. A page break ends the clip as well.
+  void BeginClip(double x, double y, double w, double h);
+  void EndClip();
+
+  // --- Images -----------------------------------------------------------------------------------
+  // Places the picture at `path` with its top-left corner at (x, y), w wide; h = 0 keeps the
+  // proportions. `type` ("png", "jpg", "jpeg", "gif", any case) or, when empty, the text after the
+  // last full stop of the path selects the decoder. Each path is read once per document.
+  void Image(const std::string& path, double x, double y, double w, double h,
+             std::string_view type = {});
+  // The picture's size in pixels, read and decoded as Image() does (and kept for it). An error is
+  // returned, not latched: Image() latches it when the picture is placed.
+  base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type = {});
+
+  // --- Page frame -------------------------------------------------------------------------------
+  void SetFooterHook(FooterHook hook);
+  // Every occurrence of `marker` in page text is replaced at save time by the page count.
+  void AliasPageCount(std::string marker);
+
+  // --- Errors and output ------------------------------------------------------------------------
+  bool HasError() const;
+  const base::Status& FirstError() const;
+  // Latches `error` unless an error is already held. Used by the writer's own parts.
+  void Fail(base::Status error);
+
+  // Finishes the document (footer of the last page, page-count alias) and writes it atomically to
+  // `path`, flushed to storage unless `durability` leaves it to the system. Returns the latched error
+  // without touching the disk, or the error of writing.
+  base::Status Save(const std::string& path,
+                    base::Durability durability = base::Durability::kOnStorage);
+  // Finishes the document and returns the PDF bytes, or the latched error.
+  base::Result<std::string> Finish();
+
+  // The page writer beneath, for what the cursor does not offer (e.g. adding fonts of other kinds).
+  PageWriter& Writer();
+  const PageWriter& Writer() const;
+
+  // How texts given to the document are read. Windows-1252 (the default): each byte is one
+  // character of the standard fonts. UTF-8: a text whose characters all exist in Windows-1252 is
+  // drawn exactly as the same text in Windows-1252 would be; any other is drawn, measured and
+  // wrapped with the bundled face metric-compatible with the current font, embedded as a subset.
+  // A text that is not valid UTF-8 is read as Windows-1252.
+  void SetTextEncoding(base::TextEncoding encoding);
+
+  // Content streams are Flate-compressed unless turned off (tests read them back as text).
+  void SetCompression(bool on);
+  // Fixes the creation and modification dates written to the document information, as seconds since
+  // 1970 UTC; by default the clock is read at save time.
+  void SetCreationTime(long long seconds_since_epoch);
+  // Makes the document an archival (PDF/A-1b) file whose title is `title` (UTF-8): metadata in XMP
+  // beside the document information, an sRGB output intent, a file identifier, and pictures without
+  // transparency or CMYK. Call it before the first image is placed.
+  void SetArchival(std::string title);
+  // The uncompressed content stream of page `page` (1-based) as drawn so far.
+  std::string PageContent(int page) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pdf

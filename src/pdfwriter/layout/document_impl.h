@@ -1,0 +1,119 @@
+// The private state of the layout cursor, shared by the files that implement its operations.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdfwriter/layout/document.h"
+#include "pdfwriter/page/page_writer.h"
+
+namespace pdf {
+
+// The family and style last asked for; SetFontStyle looks the family up again with a new style.
+struct FontChoice {
+  std::string family;
+  FontStyle style = FontStyle::kRegular;
+};
+
+// What the footer hook may change and the page after it must not inherit.
+struct CursorState {
+  GraphicsState graphics;
+  FontChoice font_choice;
+  double last_cell_height = 0;
+};
+
+// While alive, the page writer draws with `face` at the current size, when there is one; the font
+// before it comes back afterwards.
+class FaceScope {
+ public:
+  FaceScope(PageWriter& writer, Font* face) : writer_(writer), previous_(writer.State().font) {
+    if (face != nullptr) writer_.SetFont(face, 0);
+    swapped_ = face != nullptr;
+  }
+  ~FaceScope() {
+    if (swapped_) writer_.SetFont(previous_, 0);
+  }
+  FaceScope(const FaceScope&) = delete;
+  FaceScope& operator=(const FaceScope&) = delete;
+
+ private:
+  PageWriter& writer_;
+  Font* previous_;
+  bool swapped_ = false;
+};
+
+struct Document::Impl {
+  explicit Impl(Orientation orientation);
+
+  PageWriter writer;
+  double left_margin = 28.35;
+  double top_margin = 28.35;
+  double right_margin = 28.35;
+  double bottom_margin = 56.7;  // Never changed: the page-break line lies this far above the edge.
+  double cell_margin = 2.835;
+  Point pos;
+  double last_cell_height = 0;
+  FontChoice font_choice;
+  base::TextEncoding text_encoding = base::TextEncoding::kWindows1252;
+
+  FooterHook footer;
+  std::string alias;
+  bool in_footer = false;
+
+  bool compress = true;
+  std::optional<long long> creation_time;
+  bool finished = false;
+
+  // --- document.cc ---
+  bool Failed() const { return writer.Failed(); }
+  double PageBreakY() const { return writer.PageSize().height - bottom_margin; }
+  CursorState SaveState() const;
+  void RestoreState(const CursorState& state);
+  // Runs the footer hook for the open page, with automatic page breaks off.
+  void RunFooter(Document& doc);
+  // The one way to a new page: the footer of the open page runs, then the new page opens with the
+  // state noted before the footer ran, at (left, top margin).
+  void NextPage(Document& doc);
+
+  // --- save.cc ---
+  // Finishes the document once: a blank page when it has none, the last page's footer, the page
+  // count's digits in the faces that show it. The latched error, if any.
+  base::Status Complete(Document& doc);
+  // How the finished document is written.
+  OutputOptions Output() const;
+
+  // --- text_resolution.cc ---
+  // How `text` is drawn: unchanged when texts are bytes or the text is ASCII; as Windows-1252 bytes
+  // in the standard font when all its characters have one; otherwise in the bundled face matching
+  // the current family and style.
+  // Inline, as most texts are drawn as they are and every text is resolved once or twice.
+  // `known_ascii`: the caller has found the text to be ASCII.
+  void Resolve(std::string_view text, ResolvedText& resolved, bool known_ascii = false) {
+    resolved.text = text;
+    resolved.face = nullptr;
+    const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
+    if (!writer.ArchivalTitle() && (known_ascii || bytes || base::IsAscii(text))) return;
+    ResolveOther(text, resolved);
+  }
+  // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII.
+  void ResolveOther(std::string_view text, ResolvedText& resolved);
+  void ResolveArchival(std::string_view text, ResolvedText& resolved);
+
+  // Document::Measure, with Resolve's `known_ascii`.
+  void Measure(std::string_view text, MeasuredText& measured, bool known_ascii);
+
+  // --- text_layout.cc ---
+  // The width of `text` in the current font, which must be set.
+  double Width(std::string_view text) const;
+  // A text cell at the current position; `end_line` moves y down by h instead of x right by w.
+  void DrawCell(Document& doc, double w, double h, std::string_view text, Align align,
+                bool end_line);
+  // Flowing text whose further lines start at `line_start`.
+  void WriteFlowing(Document& doc, double h, std::string_view text, double line_start);
+  // The same for a text already resolved, with its font in force.
+  void FlowResolved(Document& doc, double h, std::string_view text, double line_start);
+  void WriteCentred(Document& doc, double w, double h, std::string_view text);
+};
+
+}  // namespace pdf

@@ -1,0 +1,101 @@
+#include "pdfwriter/output/object_writer.h"
+
+#include <algorithm>
+
+#include "pdfwriter/output/md5.h"
+
+namespace pdf {
+namespace {
+
+// "0000001234 00000 n \n": an object's offset in ten digits, as every entry of the cross-reference
+// table has. Written by hand: a long document has thousands, and a formatted print of each took
+// longer than the rest of the table.
+void AppendXrefEntry(std::string& out, size_t offset) {
+  char entry[] = "0000000000 00000 n \n";
+  for (int digit = 9; digit >= 0 && offset > 0; --digit, offset /= 10) {
+    entry[digit] = static_cast<char>('0' + offset % 10);
+  }
+  out.append(entry, sizeof entry - 1);
+}
+
+}  // namespace
+
+std::vector<std::string_view> PdfFile::Pieces() const {
+  std::vector<std::string_view> pieces;
+  pieces.reserve(2 * held.size() + 1);
+  const std::string_view all = text;
+  size_t from = 0;
+  for (const Held& piece : held) {
+    pieces.push_back(all.substr(from, piece.at - from));
+    pieces.push_back(piece.bytes);
+    from = piece.at;
+  }
+  pieces.push_back(all.substr(from));
+  return pieces;
+}
+
+std::string PdfFile::Join() const {
+  std::string joined;
+  for (std::string_view piece : Pieces()) joined.append(piece);
+  return joined;
+}
+
+ObjectWriter::ObjectWriter(PdfFile& out, int first_free)
+    : file_(out), out_(out.text), next_free_(first_free) {
+  out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
+  offsets_.push_back(0);
+}
+
+std::string& ObjectWriter::Begin(int number) {
+  if (offsets_.size() <= static_cast<size_t>(number)) offsets_.resize(number + 1);
+  offsets_[number] = Offset();
+  out_.append(std::to_string(number)).append(" 0 obj\n");
+  return out_;
+}
+
+void ObjectWriter::End() { out_.append("\nendobj\n"); }
+
+void ObjectWriter::BeginStream(int number, size_t length, bool flate, std::string_view extra) {
+  Begin(number).append("<< /Length ").append(std::to_string(length));
+  if (flate) out_.append(kFlateFilterEntry);
+  out_.append(extra).append(" >>\nstream\n");
+}
+
+void ObjectWriter::Stream(int number, std::string_view data, bool flate, std::string_view extra) {
+  BeginStream(number, data.size(), flate, extra);
+  out_.append(data).append("\nendstream");
+  End();
+}
+
+void ObjectWriter::HeldStream(int number, std::string_view data, bool flate,
+                              std::string_view extra) {
+  BeginStream(number, data.size(), flate, extra);
+  file_.held.push_back(PdfFile::Held{out_.size(), data});
+  held_size_ += data.size();
+  out_.append("\nendstream");
+  End();
+}
+
+void ObjectWriter::Finish(int root, int info, bool identify) {
+  std::string id;
+  if (identify) {
+    Md5 digest;
+    for (std::string_view piece : file_.Pieces()) digest.Update(piece);
+    id = HexDigits(digest.Finish());
+  }
+  const size_t xref = Offset();
+  const size_t count = std::max(offsets_.size(), static_cast<size_t>(next_free_));
+  offsets_.resize(count);
+  out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
+  for (size_t i = 1; i < count; ++i) AppendXrefEntry(out_, offsets_[i]);
+  out_.append("trailer\n<< /Size ").append(std::to_string(count));
+  out_.append(" /Root ").append(Ref(root)).append(" /Info ");
+  out_.append(Ref(info));
+  if (identify) out_.append(" /ID [<").append(id).append("> <").append(id).append(">]");
+  out_.append(" >>\nstartxref\n");
+  out_.append(std::to_string(xref)).append("\n%%EOF\n");
+}
+
+std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+
+}  // namespace pdf

@@ -1,0 +1,224 @@
+#include "pdfwriter/output/serializer.h"
+
+#include <cstdio>
+
+#include "pdfwriter/page/content_stream.h"
+#include "pdfwriter/output/document_metadata.h"
+#include "pdfwriter/compression/flate.h"
+#include "pdfwriter/page/number_format.h"
+#include "pdfwriter/output/object_writer.h"
+#include "pdfwriter/output/srgb_profile.h"
+#include "version.h"
+
+namespace pdf {
+namespace {
+
+constexpr int kCatalog = 1;
+constexpr int kPageTree = 2;
+constexpr int kResources = 3;
+constexpr int kInfo = 4;
+constexpr int kFirstFont = 5;
+
+const char* ColorSpaceName(ColorSpace space) {
+  switch (space) {
+    case ColorSpace::kGray: return "/DeviceGray";
+    case ColorSpace::kRGB: return "/DeviceRGB";
+    case ColorSpace::kCMYK: return "/DeviceCMYK";
+  }
+  return "/DeviceRGB";
+}
+
+// Object numbers: the four fixed objects, then fonts, images (each followed by its soft mask) and
+// pages (each followed by its content stream).
+struct Numbering {
+  std::vector<int> image;
+  int first_page = 0;
+  int first_free = 0;  // For objects that resources add at save time.
+  int metadata = 0;       // Archival only (else 0): the XMP stream and the output intent.
+  int output_intent = 0;
+};
+
+Numbering NumberObjects(const SerializerInput& input) {
+  Numbering numbers;
+  int next = kFirstFont + static_cast<int>(input.fonts.size());
+  for (const ImageObject& image : input.images) {
+    numbers.image.push_back(next);
+    next += image.smask.empty() ? 1 : 2;
+  }
+  numbers.first_page = next;
+  numbers.first_free = next + 2 * static_cast<int>(input.page_count);
+  if (input.archival_title) {
+    numbers.metadata = numbers.first_free++;
+    numbers.output_intent = numbers.first_free++;
+  }
+  return numbers;
+}
+
+void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
+                    const Numbering& numbers) {
+  std::string& catalogue = writer.Begin(kCatalog);
+  catalogue.append("<< /Type /Catalog /Pages ").append(Ref(kPageTree));
+  if (numbers.metadata != 0) {
+    catalogue.append(" /Metadata ").append(Ref(numbers.metadata));
+    catalogue.append(" /OutputIntents [").append(Ref(numbers.output_intent)).append("]");
+  }
+  catalogue.append(" >>");
+  writer.End();
+
+  std::string& out = writer.Begin(kPageTree);
+  out.append("<< /Type /Pages /MediaBox [0 0 ");
+  AppendNumber(out, input.page_size.width);
+  out.push_back(' ');
+  AppendNumber(out, input.page_size.height);
+  out.append("] /Count ").append(std::to_string(input.page_count)).append(" /Kids [");
+  for (size_t i = 0; i < input.page_count; ++i) {
+    if (i > 0) out.push_back(' ');
+    out.append(Ref(numbers.first_page + 2 * static_cast<int>(i)));
+  }
+  out.append("] >>");
+  writer.End();
+}
+
+// One dictionary shared by all pages: every font and image the document uses.
+void WriteResources(ObjectWriter& writer, const SerializerInput& input,
+                    const Numbering& numbers) {
+  std::string& out = writer.Begin(kResources);
+  out.append("<< /ProcSet [/PDF /Text /ImageB /ImageC]");
+  if (!input.fonts.empty()) {
+    out.append(" /Font <<");
+    for (size_t i = 0; i < input.fonts.size(); ++i) {
+      out.append(" /").append(input.fonts[i]->ResourceName()).append(" ");
+      out.append(Ref(kFirstFont + static_cast<int>(i)));
+    }
+    out.append(" >>");
+  }
+  if (!input.images.empty()) {
+    out.append(" /XObject <<");
+    for (size_t i = 0; i < input.images.size(); ++i) {
+      out.append(" /I").append(std::to_string(i + 1)).append(" ").append(Ref(numbers.image[i]));
+    }
+    out.append(" >>");
+  }
+  out.append(" >>");
+  writer.End();
+}
+
+DocumentMetadata Metadata(const SerializerInput& input) {
+  return DocumentMetadata{input.archival_title.value_or(""), build_info::kProducer,
+                          input.creation_time};
+}
+
+void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
+  writer.Begin(kInfo).append(InfoDictionary(Metadata(input)));
+  writer.End();
+}
+
+// The XMP packet (never compressed, so that archive tools can find it), the output intent and the
+// sRGB profile it names.
+bool WriteArchivalObjects(ObjectWriter& writer, const SerializerInput& input,
+                          const Numbering& numbers) {
+  writer.Stream(numbers.metadata, XmpPacket(Metadata(input)), false,
+                " /Type /Metadata /Subtype /XML");
+  const int profile_object = writer.Allocate();
+  std::string& intent = writer.Begin(numbers.output_intent);
+  intent.append("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (");
+  intent.append(kSrgbConditionIdentifier).append(") /Info (");
+  intent.append(kSrgbConditionIdentifier).append(") /DestOutputProfile ");
+  intent.append(Ref(profile_object)).append(" >>");
+  writer.End();
+  FlateCompressor compressor;
+  std::string_view profile;
+  if (!compressor.Compress(kSrgbIccProfile, profile)) return false;
+  writer.Stream(profile_object, profile, true, " /N 3");
+  return true;
+}
+
+void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
+  for (size_t i = 0; i < input.fonts.size(); ++i) {
+    input.fonts[i]->WriteObjects(writer, kFirstFont + static_cast<int>(i));
+  }
+}
+
+void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
+  for (size_t i = 0; i < input.images.size(); ++i) {
+    const ImageObject& image = input.images[i];
+    const std::string size = " /Width " + std::to_string(image.width) + " /Height " +
+                             std::to_string(image.height) + " /BitsPerComponent ";
+    std::string extra = " /Type /XObject /Subtype /Image" + size + std::to_string(image.bits) +
+                        " /ColorSpace " +
+                        (image.indexed.empty() ? ColorSpaceName(image.color_space) : image.indexed);
+    if (!image.decode_parms.empty()) extra += " /DecodeParms " + image.decode_parms;
+    if (image.dct) extra += " /Filter /DCTDecode";
+    if (image.invert_cmyk) extra += " /Decode [1 0 1 0 1 0 1 0]";
+    if (!image.smask.empty()) extra += " /SMask " + Ref(numbers.image[i] + 1);
+    writer.Stream(numbers.image[i], image.data, !image.dct, extra);
+    if (!image.smask.empty()) {
+      writer.Stream(numbers.image[i] + 1, image.smask, true,
+                    " /Type /XObject /Subtype /Image" + size + "8 /ColorSpace /DeviceGray");
+    }
+  }
+}
+
+void WriteContentStream(ObjectWriter& writer, int number, const ContentStream& stream) {
+  if (stream.kept) {
+    writer.HeldStream(number, stream.data, stream.flate, "");
+  } else {
+    writer.Stream(number, stream.data, stream.flate, "");
+  }
+}
+
+bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
+  PageStreams streams;
+  for (size_t i = 0; i < input.page_count; ++i) {
+    streams.first.Own({});
+    streams.second.Own({});
+    streams.has_second = false;
+    if (!input.page_stream(i, streams)) return false;
+    const int number = numbers.first_page + 2 * static_cast<int>(i);
+    const int second = streams.has_second ? writer.Allocate() : 0;
+    std::string& out = writer.Begin(number);
+    out.append("<< /Type /Page /Parent ").append(Ref(kPageTree));
+    out.append(" /Resources ").append(Ref(kResources));
+    if (streams.has_second) {
+      out.append(" /Contents [").append(Ref(number + 1)).append(" ").append(Ref(second));
+      out.append("] >>");
+    } else {
+      out.append(" /Contents ").append(Ref(number + 1)).append(" >>");
+    }
+    writer.End();
+
+    WriteContentStream(writer, number + 1, streams.first);
+    if (streams.has_second) WriteContentStream(writer, second, streams.second);
+  }
+  return true;
+}
+
+}  // namespace
+
+base::Result<PdfFile> SerializePdf(const SerializerInput& input) {
+  PdfFile out;
+  // Room for everything the pages hold, the most the text can need; what the kept streams leave
+  // unused is never touched and costs no memory.
+  size_t estimate = 4096 + input.held_bytes + 64 * input.page_count;
+  for (const ImageObject& image : input.images) estimate += image.data.size() + image.smask.size();
+  out.text.reserve(estimate);
+  out.held.reserve(input.page_count);
+
+  const Numbering numbers = NumberObjects(input);
+  ObjectWriter writer(out, numbers.first_free);
+  WriteCatalogue(writer, input, numbers);
+  WriteResources(writer, input, numbers);
+  WriteInfo(writer, input);
+  WriteFonts(writer, input);
+  WriteImages(writer, input, numbers);
+  if (!WritePages(writer, input, numbers)) {
+    return base::Status::Error("compressing a page failed");
+  }
+  if (numbers.metadata != 0 && !WriteArchivalObjects(writer, input, numbers)) {
+    return base::Status::Error("compressing the colour profile failed");
+  }
+  writer.Finish(kCatalog, kInfo, numbers.metadata != 0);
+  return out;
+}
+
+}  // namespace pdf

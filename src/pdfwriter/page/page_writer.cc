@@ -1,0 +1,136 @@
+// Pages, the graphics state, text and errors of the page writer.
+#include "pdfwriter/page/page_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "pdfwriter/output/serializer.h"
+#include "pdfwriter/page/content_stream.h"
+
+namespace pdf {
+
+void PageWriter::Fail(std::string message) {
+  if (!error_.ok()) return;
+  // A page closed before this error may still be compressing; if that fails, it failed first.
+  if (!closed_pages_->Finish()) message = kPageCompressionFailed;
+  error_ = base::Status::Error(std::move(message));
+}
+
+Page* PageWriter::NoPageYet() {
+  Fail("cannot draw before the first page is added");
+  return nullptr;
+}
+
+void PageWriter::OpenPage(const GraphicsState& state) {
+  EndClip();  // A clip never crosses a page either.
+  if (!pages_.empty()) {
+    path_ = Path{};  // A path never crosses a page.
+    ClosePage(pages_.back());
+    if (closed_pages_->Failed()) Fail(kPageCompressionFailed);
+  }
+  state_ = state;
+  Page& page = pages_.emplace_back();
+  open_page_ = &page;
+  page.content.swap(drawing_buffer_);
+  page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
+  AppendLineWidth(page.content, state_.line_width);
+  if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
+}
+
+// --- Graphics state ------------------------------------------------------------------------------
+
+void PageWriter::SetFont(Font* font, double size) {
+  if (Failed()) return;
+  state_.font = font;
+  if (size > 0) state_.font_size = size;
+}
+
+void PageWriter::SetFontSize(double size) {
+  if (Failed() || size <= 0) return;
+  state_.font_size = size;
+}
+
+void PageWriter::SetLineWidth(double width) {
+  if (!(width >= 0)) width = 0;  // Viewers reject negative widths.
+  state_.line_width = width;
+  if (!pages_.empty()) AppendLineWidth(pages_.back().content, width);
+}
+
+void PageWriter::SetDashPattern(const std::vector<double>& dashes, double phase) {
+  // Viewers reject negative lengths and all-zero patterns; both are drawn as solid lines instead.
+  auto positive = [](double v) { return v > 0; };
+  auto negative_or_nan = [](double v) { return !(v >= 0); };
+  const bool usable = std::any_of(dashes.begin(), dashes.end(), positive) &&
+                      std::none_of(dashes.begin(), dashes.end(), negative_or_nan);
+  state_.dashes = usable ? dashes : std::vector<double>{};
+  state_.dash_phase = phase;
+  if (!pages_.empty()) AppendDashPattern(pages_.back().content, state_.dashes, phase);
+}
+
+void PageWriter::SetTextColor(Rgb color) { state_.text_color = color; }
+
+// --- Text ----------------------------------------------------------------------------------------
+
+double PageWriter::TextWidth(std::string_view text) const {
+  if (Failed() || state_.font == nullptr) return 0;
+  return static_cast<double>(state_.font->Units(text)) * state_.font_size / 1000;
+}
+
+bool PageWriter::NoFont() {
+  Fail("no font set before drawing text");
+  return false;
+}
+
+void PageWriter::ShowText(double x, double baseline, std::string_view text) {
+  Page* page = DrawingPage();
+  if (page == nullptr || !RequireFont()) return;
+  if (page->font != state_.font || page->font_size != state_.font_size) {
+    if (std::find(used_fonts_.begin(), used_fonts_.end(), state_.font) == used_fonts_.end()) {
+      used_fonts_.push_back(state_.font);
+    }
+    AppendSelectFont(page->content, state_.font->ResourceName(), state_.font_size);
+    page->font = state_.font;
+    page->font_size = state_.font_size;
+  }
+  if (page->fill != state_.text_color) {
+    AppendFillColor(page->content, state_.text_color);
+    page->fill = state_.text_color;
+  }
+  if (state_.font->ShowsLiteralBytes()) {
+    AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);
+    return;
+  }
+  AppendBeginText(page->content, x, PdfY(baseline), text_run_positions_);
+  state_.font->AppendShowOperand(text, page->content);
+  AppendEndText(page->content);
+}
+
+// --- Output --------------------------------------------------------------------------------------
+
+base::Result<std::string> PageWriter::Serialize(const OutputOptions& options) const {
+  base::Result<PdfFile> file = SerializeFile(options);
+  if (!file.ok()) return file.status();
+  return file.value().Join();
+}
+
+base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) const {
+  const bool pages_compressed = closed_pages_->Finish();
+  if (Failed()) return error_;
+  if (!pages_compressed) return base::Status::Error(kPageCompressionFailed);
+  size_t held = 0;
+  for (const Page& page : pages_) {
+    held += page.content.size() + page.closed.opening.size() + page.closed.tail.size();
+  }
+  auto page_stream = [this, &options](size_t index, PageStreams& out) {
+    return PageStream(index, options, out);
+  };
+  return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
+                                      used_fonts_, images_, options.creation_time,
+                                      archival_title_});
+}
+
+void PageWriter::SetArchival(std::string title) {
+  archival_title_ = std::move(title);
+}
+
+}  // namespace pdf

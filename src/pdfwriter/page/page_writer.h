@@ -1,0 +1,207 @@
+// The lower tier of the writer: pages of one size and the operators drawn on them, in page
+// coordinates (points, origin top-left, y downwards). It keeps the graphics state in one place,
+// the fonts and images as resources, and turns all of it into PDF bytes. It knows nothing of
+// margins, text flow or footers; the layout cursor (document.h) builds those on top of it.
+//
+// Every operator checks the state it needs, writes its bytes to the open page and latches the first
+// error it meets; once an error is held, pages, fonts, text and images are no longer added.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/status.h"
+#include "pdfwriter/page/content_stream.h"
+#include "pdfwriter/types.h"
+#include "pdfwriter/compression/flate.h"
+#include "pdfwriter/fonts/font_set.h"
+#include "pdfwriter/page/graphics_state.h"
+#include "pdfwriter/images/image_object.h"
+#include "pdfwriter/page/page.h"
+#include "pdfwriter/compression/page_compressor.h"
+#include "pdfwriter/output/serializer.h"
+
+namespace pdf {
+
+class EmbeddedFaceFont;
+
+// What a finished document is written with.
+struct OutputOptions {
+  std::string_view page_count_alias;  // Replaced in page text by the page count; empty: none.
+  bool compress = true;               // Flate-compress the page contents.
+  long long creation_time = 0;        // Seconds since 1970 UTC.
+};
+
+class PageWriter {
+ public:
+  // Closed pages are compressed by `compressor` (by default on a second thread where one pays).
+  explicit PageWriter(Size page_size, std::unique_ptr<pdf::PageCompressor> compressor = nullptr)
+      : page_size_(page_size),
+        page_compressor_(kPageLevel),
+        glyph_code_page_compressor_(kGlyphCodePageLevel),
+        closed_pages_(compressor ? std::move(compressor)
+                                 : MakePageCompressor(pdf::PageCompressor::Mode::kAuto,
+                                                      FlatePages)) {}
+
+  static constexpr const char* kPageCompressionFailed = "compressing a page failed";
+
+  // The text replaced by the page count at save time. Pages are compressed as they close, so the
+  // alias should be set before the first page closes; a page closed under another alias is
+  // decompressed again at save time.
+  void SetPageCountAlias(std::string_view alias) {
+    alias_ = alias;
+    // Pages before the open one closed under an earlier alias.
+    first_closed_under_alias_ = pages_.empty() ? 0 : pages_.size() - 1;
+  }
+
+  Size PageSize() const { return page_size_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  bool HasPage() const { return !pages_.empty(); }
+  // Ends the open page, if any, and opens a new one with `state` in force. Whether a page may still
+  // be added once an error is held is the caller's decision.
+  void OpenPage(const GraphicsState& state);
+
+  // --- Graphics state ----------------------------------------------------------------------------
+  const GraphicsState& State() const { return state_; }
+  FontSet& Fonts() { return fonts_; }
+  void SetFont(Font* font, double size);  // A size of 0 keeps the current size.
+  void SetFontSize(double size);          // Sizes of 0 or less are ignored.
+  void SetLineWidth(double width);        // Negative or NaN: 0.
+  void SetDashPattern(const std::vector<double>& dashes, double phase);  // Unusable: solid.
+  void SetTextColor(Rgb color);
+
+  // --- Text --------------------------------------------------------------------------------------
+  // The width of `text` in the current font and size; 0 once in error or without a font.
+  double TextWidth(std::string_view text) const;
+  // True when a font is set; latches an error otherwise. Inline: every text run asks.
+  bool RequireFont() { return state_.font != nullptr || NoFont(); }
+  // Shows `text` with its first glyph's origin at (x, baseline) in the text colour.
+  void ShowText(double x, double baseline, std::string_view text);
+
+  // --- Paths and rectangles ----------------------------------------------------------------------
+  // A subpath begins at the current point only when a segment is added, so a lone move leaves
+  // nothing behind. Paths are kept apart from the page until stroked.
+  void MoveTo(Point point);
+  void LineTo(Point point);
+  Point CurrentPoint() const { return path_.pen; }
+  void Stroke();
+  void Rect(double x, double y, double w, double h, RectStyle style);
+
+  // --- Clipping ----------------------------------------------------------------------------------
+  // See Document::BeginClip. Opening a page ends an open clip on the page before it.
+  void BeginClip(double x, double y, double w, double h);
+  void EndClip();
+
+  // --- Images ------------------------------------------------------------------------------------
+  // See Document::Image; each path is read and decoded once per document.
+  void Image(const std::string& path, double x, double y, double w, double h,
+             std::string_view type);
+  // See Document::ImagePixelSize.
+  base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type);
+
+  // --- Errors ------------------------------------------------------------------------------------
+  bool Failed() const { return !error_.ok(); }
+  const base::Status& Error() const { return error_; }
+  void Fail(std::string message);
+
+  // --- Archival output ---------------------------------------------------------------------------
+  // Makes the document a PDF/A-1b file titled `title`: pictures without transparency or CMYK,
+  // metadata, output intent and file identifier (the cursor draws every text with a bundled face).
+  // Before the first image.
+  void SetArchival(std::string title);
+  const std::optional<std::string>& ArchivalTitle() const { return archival_title_; }
+
+  // --- Page count --------------------------------------------------------------------------------
+  // Notes the page count's digits as used in every embedded face that shows `alias`, so that its
+  // subset holds the glyphs the alias becomes at save time. Once the pages are complete.
+  void AddAliasDigitsToFaces(std::string_view alias);
+
+  // --- Output ------------------------------------------------------------------------------------
+  base::Result<std::string> Serialize(const OutputOptions& options) const;
+  // The same as a PdfFile that refers to the closed pages' compressed content where the writer
+  // keeps it: valid while the writer lives and draws nothing more.
+  base::Result<PdfFile> SerializeFile(const OutputOptions& options) const;
+  // The uncompressed content stream of page `page` (1-based) as drawn so far.
+  std::string PageContent(int page) const;
+
+ private:
+  // The current path: the operators of the subpaths and segments added since the last stroke.
+  struct Path {
+    std::string ops;
+    bool has_segments = false;
+    bool subpath_open = false;  // A segment may continue from `pen`.
+    Point pen;
+  };
+
+  double PdfY(double y) const { return page_size_.height - y; }
+  // The index in `images_` of the picture at `path`, read and decoded on first use.
+  base::Result<size_t> CachedImage(const std::string& path, std::string_view type);
+  // Compresses the open page, so that what is held grows with the compressed output.
+  void ClosePage(Page& page);
+  // Waits until every closed page is compressed, latching a failure; before reading them.
+  void SettleClosedPages();
+  // The embedded faces made so far.
+  std::vector<const EmbeddedFaceFont*> Faces() const;
+  // The forms `alias` takes in page text: escaped in literal strings, glyph codes of each face.
+  std::vector<std::string> AliasForms(std::string_view alias) const;
+  // The text of page `index` (0-based) in which `alias` can still be found: the open page, the tail
+  // of a closed page, or the whole of a page closed under another alias.
+  std::string TextAliasMayBeIn(size_t index, std::string_view alias) const;
+  // `text` with the page count in place of `alias` in every form.
+  std::string ReplaceAlias(std::string_view text, std::string_view alias) const;
+  // The compressor whose level suits `content` (see kGlyphCodePageLevel).
+  FlateCompressor& PageCompressor(std::string_view content) const;
+  // `tail` as a content stream: compressed, or plain when that is smaller.
+  bool CompressTail(std::string_view tail, ContentStream& out) const;
+  // The final content streams of page `index` (0-based), compressed when `options` say so.
+  bool PageStream(size_t index, const OutputOptions& options, PageStreams& out) const;
+  // The open page to draw on, or nullptr (latching an error) before the first page.
+  Page* DrawingPage() { return open_page_ != nullptr ? open_page_ : NoPageYet(); }
+  // What RequireFont and DrawingPage do when they fail: latch the error, and give false or nullptr.
+  bool NoFont();
+  Page* NoPageYet();
+
+  // While a clip is open: the state in force when it began, which its end restores in the page
+  // (the page's selected font and fill colour included, as those are emitted only on change).
+  struct OpenClip {
+    GraphicsState state;
+    const Font* page_font = nullptr;
+    double page_font_size = 0;
+    Rgb page_fill;
+  };
+
+  Size page_size_;
+  std::string alias_;
+  size_t first_closed_under_alias_ = 0;
+  // Reused for every page; mutable because saving (a const step) compresses the last page too.
+  mutable FlateCompressor page_compressor_;
+  mutable FlateCompressor glyph_code_page_compressor_;
+  GraphicsState state_;
+  std::optional<OpenClip> clip_;
+  // A deque, so that a page stays where it is while its compressed bytes are being written to it.
+  std::deque<Page> pages_;
+  // The last of pages_ once there is one, kept at hand for every operator; a deque's elements stay
+  // where they are as pages are added.
+  Page* open_page_ = nullptr;
+  // Holds no text. Between pages it keeps the buffer (and its room) that every page is drawn into,
+  // so the buffer stays with the drawing thread while the compressor reads a copy.
+  std::string drawing_buffer_;
+  Path path_;
+  TextRunPositions text_run_positions_;
+  FontSet fonts_;
+  std::vector<const Font*> used_fonts_;  // In order of first use on a page.
+  std::vector<ImageObject> images_;
+  std::unordered_map<std::string, size_t> image_by_path_;
+  base::Status error_;
+  std::optional<std::string> archival_title_;
+  // Compresses closed pages into `pages_`; after it, so that it stops (and its thread is joined)
+  // before the pages go. Const methods wait on it too, as saving is a const step.
+  std::unique_ptr<pdf::PageCompressor> closed_pages_;
+};
+
+}  // namespace pdf
