@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/hex.h"
 #include "base/text_encoding.h"
 #include "pdfwriter/compression/flate.h"
 #include "pdfwriter/output/object_writer.h"
@@ -30,24 +31,17 @@ long long EmbeddedFaceFont::Units(std::string_view text) const {
 }
 
 void EmbeddedFaceFont::AppendShowOperand(std::string_view text, std::string& out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string codes;
   font_->Encode(text, codes);
   out.push_back('<');
-  for (char c : codes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 15]);
-  }
+  base::AppendHexBytes(out, codes);
   out.push_back('>');
 }
 
 std::string EmbeddedFaceFont::HexCodes(std::string_view text) const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string hex;
   for (size_t at = 0; at < text.size();) {
-    const fonts::GlyphId glyph = font_->GlyphFor(base::NextCodePoint(text, at));
-    for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kHex[(glyph >> shift) & 15]);
+    base::AppendHex16(hex, font_->GlyphFor(base::NextCodePoint(text, at)));
   }
   return hex;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/hex.h"
 #include "base/text_encoding.h"
 #include "fonts/truetype_subset.h"
 
@@ -19,22 +20,10 @@ constexpr int kItalic = 64;
 
 std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 
-void AppendHex4(std::string& out, uint32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
-  out.append(text);
-}
-
 // The character as UTF-16 code units in hexadecimal, as ToUnicode maps write them.
 std::string Utf16Hex(char32_t code) {
   std::string out;
-  if (code >= 0x10000) {
-    code -= 0x10000;
-    AppendHex4(out, 0xD800 + (code >> 10));
-    AppendHex4(out, 0xDC00 + (code & 0x3FF));
-  } else {
-    AppendHex4(out, code);
-  }
+  base::AppendUtf16Hex(out, code);
   return out;
 }
 
@@ -151,7 +140,7 @@ std::string EmbeddedFont::ToUnicodeMap() const {
     out.append(std::to_string(count)).append(" beginbfchar\n");
     for (size_t i = from; i < from + count; ++i) {
       out.push_back('<');
-      AppendHex4(out, entries[i].first);
+      base::AppendHex16(out, entries[i].first);
       out.append("> <").append(Utf16Hex(entries[i].second)).append(">\n");
     }
     out.append("endbfchar\n");

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/hex.h"
 #include "pdfwriter/images/image_decoder.h"
-#include "pdfwriter/compression/piecewise_inflate.h"
+#include "pdfwriter/compression/window_inflate.h"
 
 namespace pdf {
 namespace {
@@ -69,14 +70,6 @@ bool InflatesToRows(std::string_view data, size_t rows, size_t stride) {
   return InflateInPieces(data, check) && check.Complete();
 }
 
-void AppendHex(std::string& out, std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  for (unsigned char c : bytes) {
-    out.push_back(kDigits[c >> 4]);
-    out.push_back(kDigits[c & 15]);
-  }
-}
-
 }  // namespace
 
 std::optional<ImageObject> PassPngThrough(std::string_view bytes) {
@@ -129,7 +122,7 @@ std::optional<ImageObject> PassPngThrough(std::string_view bytes) {
                        std::to_string(header.width) + " >>";
   if (header.color_type == 3) {
     image.indexed = "[/Indexed /DeviceRGB " + std::to_string(palette.size() / 3 - 1) + " <";
-    AppendHex(image.indexed, palette);
+    base::AppendHexBytes(image.indexed, palette);
     image.indexed += ">]";
   }
   return image;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/hex.h"
 #include "pdfwriter/page/content_stream.h"
 
 namespace pdf {
@@ -48,12 +49,6 @@ std::u32string CodePoints(std::string_view text) {
   return points;
 }
 
-void AppendHex16(std::string& out, uint32_t unit) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(unit & 0xFFFF));
-  out += hex;
-}
-
 }  // namespace
 
 std::string PdfDate(long long seconds_since_epoch) {
@@ -81,15 +76,7 @@ std::string PdfTextString(std::string_view text) {
     return out + ")";
   }
   std::string out = "<FEFF";
-  for (char32_t point : CodePoints(text)) {
-    if (point < 0x10000) {
-      AppendHex16(out, point);
-    } else {
-      point -= 0x10000;
-      AppendHex16(out, 0xD800 + (point >> 10));
-      AppendHex16(out, 0xDC00 + (point & 0x3FF));
-    }
-  }
+  for (char32_t point : CodePoints(text)) base::AppendUtf16Hex(out, point);
   return out + ">";
 }
 

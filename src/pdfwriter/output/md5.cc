@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/hex.h"
+
 namespace pdf {
 namespace {
 
@@ -96,12 +98,9 @@ std::array<uint8_t, 16> Md5::Finish() {
 }
 
 std::string HexDigits(const std::array<uint8_t, 16>& digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (uint8_t byte : digest) {
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 15]);
-  }
+  const std::string_view bytes(reinterpret_cast<const char*>(digest.data()), digest.size());
+  base::AppendHexBytes(hex, bytes, base::HexCase::kLower);
   return hex;
 }
 
