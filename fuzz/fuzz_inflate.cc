@@ -1,12 +1,12 @@
-// The piecewise inflater against zlib: the same verdict and, when both accept, the same output.
-// The input is taken as deflate data behind a zlib header, so that runs reach the blocks.
+// The window inflater against a one-shot zlib loop: the same verdict and, when both accept, the same
+// output. The input is taken as deflate data behind a zlib header, so that runs reach the blocks.
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "pdfwriter/compression/piecewise_inflate.h"
+#include "pdfwriter/compression/window_inflate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pdfwriter/compression/piecewise_inflate.h"
+#include "pdfwriter/compression/window_inflate.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>

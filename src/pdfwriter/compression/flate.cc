@@ -2,7 +2,7 @@
 
 #include <libdeflate.h>
 
-#include "pdfwriter/compression/piecewise_inflate.h"
+#include "pdfwriter/compression/window_inflate.h"
 
 namespace pdf {
 
