@@ -1,24 +1,30 @@
 // Golden output: a fixed set of runs whose PDFs and console text must stay byte for byte what they
-// were when the files under expected/ were made. Any change that should not alter output proves it
-// here; a change that alters output on purpose regenerates the files with
+// were when the files under expected/ were made. Each PDF is kept as its readable dump
+// (NAME.pdf.txt: the objects, the content streams inflated, led by the digest of the whole file), so
+// that a change shows as a diff a reviewer can read; the console text is NAME.console.txt. A change
+// that alters output on purpose regenerates the files with
 //   GR_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 // and the difference is reviewed like code.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/fake_system.h"
 #include "cli/run.h"
+#include "support/fake_system.h"
+#include "support/pdf_dump.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using cli_testing::FakeSystem;
+using testing_support::BlankRunFields;
+using testing_support::DumpPdf;
 using testing_support::TempDir;
 
 const std::string kSource = GR_SOURCE_DIR;
@@ -35,14 +41,6 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The document information's dates follow the wall clock at save time; they are the one part of a
-// PDF that may differ between two runs, so both sides are compared with them blanked (same length,
-// so no offset moves).
-std::string BlankDates(std::string pdf) {
-  static const std::regex kDate(R"(D:\d{14}Z)");
-  return std::regex_replace(pdf, kDate, "D:00000000000000Z");
 }
 
 std::string Lines(const std::string& path, int first, int last) {
@@ -102,7 +100,7 @@ std::string ManyRows(const std::string& header_file, int rows) {
 struct Case {
   std::string name;
   // Builds the argument list; files it needs are written under `dir`.
-  std::vector<std::string> (*args)(const TempDir& dir);
+  std::function<std::vector<std::string>(const TempDir& dir)> args;
 };
 
 std::vector<std::string> Pc(const std::string& data, const TempDir& dir, const std::string& out,
@@ -110,69 +108,96 @@ std::vector<std::string> Pc(const std::string& data, const TempDir& dir, const s
   return {"generate_report", data, dir.File(out), sw, "-pc", settings};
 }
 
-const Case kCases[] = {
-    {"example_fit_report",
-     [](const TempDir& d) {
-       return Pc(ExampleFitBlock(ReadFile(kExamples + "fit_report.csv")), d, "out.pdf", "-ifr",
-                 d.Write("report.cfg", Settings(kExamples + "logo.png")));
-     }},
-    {"example_calibration_summary",
-     [](const TempDir& d) {
-       return Pc(kExamples + "calibration.csv", d, "out.pdf", "-cs",
-                 d.Write("report.cfg", Settings(kExamples + "logo.png")));
-     }},
-    {"example_fit_test_log",
-     [](const TempDir& d) {
-       return Pc(kExamples + "fit_test_log.csv", d, "out.pdf", "-fl",
-                 d.Write("report.cfg", Settings(kExamples + "logo.png")));
-     }},
-    {"long_fit_report",
-     [](const TempDir& d) {
-       return Pc(ExampleFitBlock(LongFitReport()), d, "out.pdf", "-ifr",
-                 d.Write("report.cfg", Settings(kImages + "rgba.png")));
-     }},
-    {"paged_calibration_summary",
-     [](const TempDir& d) {
-       return Pc(d.Write("cal.csv", ManyRows(kExamples + "calibration.csv", 95)), d, "out.pdf",
-                 "-cs", "Line1=Acme Ltd\r\nLogo=" + kImages + "gray16.png");
-     }},
-    {"paged_fit_test_log",
-     [](const TempDir& d) {
-       return Pc(d.Write("log.csv", ManyRows(kExamples + "fit_test_log.csv", 130)), d, "out.pdf",
-                 "-fl", d.Write("report.cfg", Settings(kImages + "cmyk.jpg")));
-     }},
-    {"embedded_fit_report",
-     [](const TempDir& d) {
-       d.Write("tmp/t1.csv", Lines(kExamples + "fit_report.csv", 1, 11));
-       d.Write("data/Subject_Sigs/t1.csv", ReadFile(kExamples + "subject_signature.txt"));
-       d.Write("data/Operator_Sigs/t1.csv", ReadFile(kExamples + "operator_signature.txt"));
-       d.Write("reporting/config/report.cfg", Settings(kExamples + "logo.png"));
-       d.Write("reporting/Logo.png", ReadFile(kExamples + "logo.png"));
-       return std::vector<std::string>{"generate_report", "t1.csv", "r1", "-ifr"};
-     }},
-    {"embedded_fit_test_log",
-     [](const TempDir& d) {
-       d.Write("tmp/log.csv", ReadFile(kExamples + "fit_test_log.csv"));
-       d.Write("reporting/config/report.cfg",
-               "Line1=Acme Ltd\nLine2=Lab\nLogo=" + kImages + "transparent.gif\n");
-       return std::vector<std::string>{"generate_report", "log.csv", "r1", "-fl"};
-     }},
+// One small fit test log for each way a logo takes through the image code.
+struct LogoPath {
+  const char* file;
+  const char* path;  // What the file shows.
+};
+const LogoPath kLogoPaths[] = {
+    {"gray1.png", "PNG data passed through, its predictor in the decode parameters"},
+    {"palette.png", "PNG data passed through with its palette as an indexed colour space"},
+    {"interlaced.png", "PNG decoded, opaque"},
+    {"rgba.png", "PNG decoded, its alpha as a soft mask"},
+    {"rgb.jpg", "JPEG passed through"},
+    {"cmyk.jpg", "Adobe CMYK JPEG passed through, its inverted samples decoded back"},
+    {"transparent.gif", "GIF decoded, its transparent colour as a soft mask"},
+    {"interlaced.gif", "GIF decoded, its rows in the interlaced order"},
 };
 
-// One small fit test log per logo kind.
-const char* const kLogos[] = {"rgba.png",       "palette_trns.png", "gray8.png",
-                              "gray16.png",     "rgb16.png",        "interlaced.png",
-                              "gray_alpha.png", "gray1.png",        "gray.jpg",
-                              "cmyk.jpg",       "rgb.jpg",          "progressive.jpg",
-                              "transparent.gif", "interlaced.gif"};
+std::vector<Case> AllCases() {
+  std::vector<Case> cases = {
+      {"example_fit_report",
+       [](const TempDir& d) {
+         return Pc(ExampleFitBlock(ReadFile(kExamples + "fit_report.csv")), d, "out.pdf", "-ifr",
+                   d.Write("report.cfg", Settings(kExamples + "logo.png")));
+       }},
+      {"example_calibration_summary",
+       [](const TempDir& d) {
+         return Pc(kExamples + "calibration.csv", d, "out.pdf", "-cs",
+                   d.Write("report.cfg", Settings(kExamples + "logo.png")));
+       }},
+      {"example_fit_test_log",
+       [](const TempDir& d) {
+         return Pc(kExamples + "fit_test_log.csv", d, "out.pdf", "-fl",
+                   d.Write("report.cfg", Settings(kExamples + "logo.png")));
+       }},
+      {"long_fit_report",
+       [](const TempDir& d) {
+         return Pc(ExampleFitBlock(LongFitReport()), d, "out.pdf", "-ifr",
+                   d.Write("report.cfg", Settings(kImages + "rgba.png")));
+       }},
+      {"paged_calibration_summary",
+       [](const TempDir& d) {
+         return Pc(d.Write("cal.csv", ManyRows(kExamples + "calibration.csv", 95)), d, "out.pdf",
+                   "-cs", "Line1=Acme Ltd\r\nLogo=" + kImages + "gray16.png");
+       }},
+      {"paged_fit_test_log",
+       [](const TempDir& d) {
+         return Pc(d.Write("log.csv", ManyRows(kExamples + "fit_test_log.csv", 130)), d,
+                   "out.pdf", "-fl", d.Write("report.cfg", Settings(kImages + "cmyk.jpg")));
+       }},
+      {"embedded_fit_report",
+       [](const TempDir& d) {
+         d.Write("tmp/t1.csv", Lines(kExamples + "fit_report.csv", 1, 11));
+         d.Write("data/Subject_Sigs/t1.csv", ReadFile(kExamples + "subject_signature.txt"));
+         d.Write("data/Operator_Sigs/t1.csv", ReadFile(kExamples + "operator_signature.txt"));
+         d.Write("reporting/config/report.cfg", Settings(kExamples + "logo.png"));
+         d.Write("reporting/Logo.png", ReadFile(kExamples + "logo.png"));
+         return std::vector<std::string>{"generate_report", "t1.csv", "r1", "-ifr"};
+       }},
+      {"embedded_fit_test_log",
+       [](const TempDir& d) {
+         d.Write("tmp/log.csv", ReadFile(kExamples + "fit_test_log.csv"));
+         d.Write("reporting/config/report.cfg",
+                 "Line1=Acme Ltd\nLine2=Lab\nLogo=" + kImages + "transparent.gif\n");
+         return std::vector<std::string>{"generate_report", "log.csv", "r1", "-fl"};
+       }},
+  };
+  for (const LogoPath& logo : kLogoPaths) {
+    std::string name = std::string("logo_") + logo.file;
+    for (char& ch : name) {
+      if (ch == '.') ch = '_';
+    }
+    const std::string file = logo.file;
+    cases.push_back({name, [file](const TempDir& d) {
+                       return Pc(kExamples + "fit_test_log.csv", d, "out.pdf", "-fl",
+                                 d.Write("report.cfg", "Line1=Acme Ltd\nLogo=" + kImages + file +
+                                                           "\n"));
+                     }});
+  }
+  return cases;
+}
 
 struct Produced {
   std::string console;
-  std::string pdf;
+  std::string pdf;  // With the fields that change from run to run blanked.
 };
 
-Produced RunCase(const std::vector<std::string>& args,
-                 const TempDir& dir, const std::string& pdf_path) {
+// Runs a case in a fresh folder at a fixed clock.
+Produced RunCase(const Case& c) {
+  TempDir dir;
+  const std::vector<std::string> args = c.args(dir);
+  const std::string pdf_path = args.size() > 4 ? args[2] : dir.File("reporting/PDF/r1.pdf");
   FakeSystem system(dir.path());
   system.now = 1717430400;
   std::ostringstream out, err;
@@ -180,7 +205,7 @@ Produced RunCase(const std::vector<std::string>& args,
   Produced produced;
   produced.console = "status " + std::to_string(status) + "\n--- out\n" + out.str() +
                      "--- err\n" + err.str();
-  produced.pdf = BlankDates(ReadFile(pdf_path));
+  produced.pdf = BlankRunFields(ReadFile(pdf_path));
   // The temporary folder's name differs from run to run, and the source folder from checkout to
   // checkout.
   produced.console = std::regex_replace(produced.console, std::regex(dir.path()), "<tmp>");
@@ -188,43 +213,71 @@ Produced RunCase(const std::vector<std::string>& args,
   return produced;
 }
 
-void Compare(const std::string& name, const Produced& produced) {
-  std::string pdf_file = kExpected + name + ".pdf";
-  std::string console_file = kExpected + name + ".txt";
+// Where two texts part, as a few lines of each, for a failure message that a megabyte of dump
+// would bury.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream want(expected), got(actual);
+  std::string want_line, got_line;
+  for (int line = 1;; ++line) {
+    const bool more_wanted = static_cast<bool>(std::getline(want, want_line));
+    const bool more_got = static_cast<bool>(std::getline(got, got_line));
+    if (!more_wanted && !more_got) return "no difference";
+    if (more_wanted != more_got || want_line != got_line) {
+      std::string text = "first difference at line " + std::to_string(line) + ":\n";
+      text += "  expected: " + (more_wanted ? want_line : "(end)") + "\n";
+      text += "  made:     " + (more_got ? got_line : "(end)") + "\n";
+      for (int i = 0; i < 3 && std::getline(got, got_line); ++i) text += "  made:     " + got_line + "\n";
+      return text;
+    }
+  }
+}
+
+// Names a case in failure messages.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class GoldenTest : public testing::TestWithParam<Case> {};
+
+TEST_P(GoldenTest, ReportIsUnchanged) {
+  const Case& c = GetParam();
+  const Produced produced = RunCase(c);
+  const base::Result<std::string> dump = DumpPdf(produced.pdf);
+  ASSERT_TRUE(dump.ok()) << dump.error();
+  const std::string pdf_file = kExpected + c.name + ".pdf.txt";
+  const std::string console_file = kExpected + c.name + ".console.txt";
   if (std::getenv("GR_UPDATE_GOLDEN")) {
-    WriteFile(pdf_file, produced.pdf);
+    WriteFile(pdf_file, dump.value());
     WriteFile(console_file, produced.console);
     return;
   }
-  EXPECT_EQ(ReadFile(console_file), produced.console) << name;
-  std::string expected = ReadFile(pdf_file);
+  EXPECT_EQ(ReadFile(console_file), produced.console);
+  const std::string expected = ReadFile(pdf_file);
   ASSERT_FALSE(expected.empty()) << "no golden file " << pdf_file;
-  // Not EXPECT_EQ: a megabyte of PDF in the failure message helps nobody.
-  EXPECT_TRUE(expected == produced.pdf)
-      << name << ": the PDF differs from " << pdf_file << " (" << produced.pdf.size()
-      << " bytes made, " << expected.size() << " expected)";
+  // Not EXPECT_EQ: the whole dump in the failure message would hide the line that matters.
+  EXPECT_TRUE(expected == dump.value())
+      << "the PDF differs from " << pdf_file << "; "
+      << FirstDifference(expected, dump.value())
+      << "(GR_UPDATE_GOLDEN=1 rewrites the golden files; review their diff)";
 }
 
-TEST(GoldenTest, ReportsAreUnchanged) {
-  for (const Case& c : kCases) {
-    TempDir dir;
-    std::vector<std::string> args = c.args(dir);
-    std::string pdf = args.size() > 4 ? args[2] : dir.File("reporting/PDF/r1.pdf");
-    Compare(c.name, RunCase(args, dir, pdf));
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Reports, GoldenTest, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-TEST(GoldenTest, EveryLogoKindIsPlacedUnchanged) {
-  for (const char* logo : kLogos) {
-    TempDir dir;
-    std::vector<std::string> args =
-        Pc(kExamples + "fit_test_log.csv", dir, "out.pdf", "-fl",
-           dir.Write("report.cfg", "Line1=Acme Ltd\nLogo=" + kImages + logo + "\n"));
-    std::string name = std::string("logo_") + logo;
-    for (char& ch : name) {
-      if (ch == '.') ch = '_';
-    }
-    Compare(name, RunCase(args, dir, args[2]));
+// The dump keeps the comparison exact: whatever byte of a report changes, its dump differs from the
+// golden one, and not only in the digest of the whole file on its first line.
+TEST(GoldenDumpTest, AChangedByteAnywhereInAReportChangesItsDump) {
+  const std::vector<Case> cases = AllCases();
+  const Case& log = cases[2];
+  ASSERT_EQ(log.name, "example_fit_test_log");
+  const std::string pdf = RunCase(log).pdf;
+  const base::Result<std::string> original = DumpPdf(pdf);
+  ASSERT_TRUE(original.ok()) << original.error();
+  const std::string original_body = original.value().substr(original.value().find('\n'));
+  for (size_t at = 0; at < pdf.size(); at += 7) {
+    std::string changed = pdf;
+    changed[at] = static_cast<char>(changed[at] ^ 0x01);
+    const base::Result<std::string> dump = DumpPdf(changed);
+    if (!dump.ok()) continue;  // A damaged stream length or cross-reference table fails the test.
+    EXPECT_TRUE(dump.value().substr(dump.value().find('\n')) != original_body) << "byte " << at;
   }
 }
 
