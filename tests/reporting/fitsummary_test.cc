@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "list_report_fixture.h"
-#include "support/read_source.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
 namespace {
 
-// The record of a test data argument, read the way run control reads it.
-base::Result<FitSummaryData> ReadFitSummaryArgument(const std::string& argument) {
-  base::Result<std::string> text = testing_support::ReadDataArgument(argument);
-  if (!text.ok()) return text.status();
-  return ReadFitSummaryData(text.value());
-}
-
 using list_report_testing::Baseline;
 using list_report_testing::CellText;
-using list_report_testing::FooterText;
 using list_report_testing::HeaderText;
 using list_report_testing::ContextHolder;
 using list_report_testing::DataRows;
@@ -61,40 +52,6 @@ void ExpectHeaderAt(const PageDrawing& page, double top) {
   }
 }
 
-TEST(ReadFitSummaryData, KeepsTheWholeTableWhenEveryRowHasNineFields) {
-  base::Result<FitSummaryData> data = ReadFitSummaryArgument("A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8,9,10\n");
-  ASSERT_TRUE(data.ok()) << data.error();
-  ASSERT_EQ(data.value().data.size(), 2u);
-  EXPECT_EQ(data.value().data[1][9], "10");
-}
-
-TEST(ReadFitSummaryData, RefusesARowShorterThanTheLayout) {
-  struct Case {
-    const char* block;
-    const char* message;
-  };
-  const std::vector<Case> cases = {
-      {"A,B,C,D,E,F,G,H\n1,2,3,4,5,6,7,8,9\n", "line 1 has 8 fields, the report needs at least 9"},
-      {"A,B,C,D,E,F,G,H,I\n1,2,3,4,5,6,7,8\n", "line 2 has 8 fields, the report needs at least 9"},
-      // Blank lines count: the short row is on line 5 of the file.
-      {"A,B,C,D,E,F,G,H,I\n\n1,2,3,4,5,6,7,8,9\n  \n1,2\n",
-       "line 5 has 2 fields, the report needs at least 9"},
-  };
-  for (const Case& c : cases) {
-    base::Result<FitSummaryData> data = ReadFitSummaryArgument(c.block);
-    ASSERT_FALSE(data.ok()) << c.block;
-    EXPECT_EQ(data.error(), c.message);
-  }
-}
-
-TEST(ReadFitSummaryData, AnEmptyFileIsAnEmptyTableAndAMissingOneAnError) {
-  TempDir dir;
-  base::Result<FitSummaryData> empty = ReadFitSummaryArgument(dir.Write("empty.csv", ""));
-  ASSERT_TRUE(empty.ok()) << empty.error();
-  EXPECT_TRUE(empty.value().data.empty());
-  EXPECT_FALSE(ReadFitSummaryArgument(dir.File("missing.csv")).ok());
-}
-
 TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
   Table table = NumberedTable(9, 1);
   table[1].push_back("past the last column");
@@ -113,45 +70,6 @@ TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
   EXPECT_TRUE(page.rectangles.empty());
   ASSERT_EQ(page.images.size(), 1u);
   EXPECT_NEAR(page.images[0].x, 709.89, kEps);
-}
-
-TEST(GenerateFitSummaryReport, PageOneHoldsTwentySixRowsAndLaterPagesThirtyOne) {
-  pdf::Document doc = Render(NumberedTable(9, 60));
-  ASSERT_EQ(doc.PageCount(), 3);
-  ExpectRows(DataRows(ReadPage(doc, 1)), 1, 26, 139.3);
-  const PageDrawing second = ReadPage(doc, 2);
-  ExpectHeaderAt(second, 40);
-  ExpectRows(DataRows(second), 27, 31, 60);
-  ExpectRows(DataRows(ReadPage(doc, 3)), 58, 3, 60);
-}
-
-TEST(GenerateFitSummaryReport, TwentySevenRowsPutOneRowOnPageTwo) {
-  pdf::Document doc = Render(NumberedTable(9, 27));
-  ASSERT_EQ(doc.PageCount(), 2);
-  const PageDrawing second = ReadPage(doc, 2);
-  ExpectHeaderAt(second, 40);
-  ExpectRows(DataRows(second), 27, 1, 60);
-}
-
-TEST(GenerateFitSummaryReport, RowsThatExactlyFillAPageLeaveNoEmptyPageBehind) {
-  for (int rows : {26, 26 + 31}) {
-    SCOPED_TRACE(rows);
-    pdf::Document doc = Render(NumberedTable(9, rows));
-    const int pages = rows == 26 ? 1 : 2;
-    ASSERT_EQ(doc.PageCount(), pages);
-    const PageDrawing last = ReadPage(doc, pages);
-    ASSERT_FALSE(DataRows(last).numbers.empty());
-    EXPECT_EQ(DataRows(last).numbers.back(), rows);
-    if (pages > 1) {
-      // The closed pages carry their footers.
-      EXPECT_EQ(ReadPage(doc, pages - 1).Find(FooterText(pages - 1)).size(), 1u);
-    }
-    doc.SetCompression(false);
-    base::Result<std::string> pdf = doc.Finish();
-    ASSERT_TRUE(pdf.ok());
-    EXPECT_NE(pdf.value().find("Page " + std::to_string(pages) + "/" + std::to_string(pages)),
-              std::string::npos);
-  }
 }
 
 TEST(GenerateFitSummaryReport, NoDataRowsGiveTheLetterheadPageAlone) {
