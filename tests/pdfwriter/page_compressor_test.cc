@@ -81,12 +81,20 @@ TEST_P(PageCompressorTest, TheFirstFailureIsHeldAndTheRestDropped) {
   }
 }
 
+// Going away joins the worker without waiting for the pages still queued; a page it did write is
+// whole (the sanitizer job runs this under ThreadSanitizer too).
 TEST_P(PageCompressorTest, ADocumentNeverFinishedStopsItsWorker) {
   std::vector<std::string> out(20);  // Outlives the compressor, as the pages do in the writer.
   auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages);
   for (int page = 0; page < 20; ++page) compressor->Submit(PageText(page), &out[page]);
-  compressor.reset();  // Joins without waiting for the pages still queued.
-  SUCCEED();
+  compressor.reset();
+  const PageCompressor::PieceFunction alone = pdf::FlatePages();
+  for (int page = 0; page < 20; ++page) {
+    if (out[page].empty()) continue;
+    std::string expected;
+    ASSERT_TRUE(alone(PageText(page), expected));
+    EXPECT_EQ(out[page], expected) << "page " << page;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PageCompressorTest,
