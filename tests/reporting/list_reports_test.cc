@@ -45,33 +45,38 @@ struct ListReport {
   double later_row_top;    // The first data row's top there, below the header row at 40.
 };
 
+// The table of a report's record read from `text` by `read`, whose record holds it in `table`.
+template <typename Record>
+std::function<base::Result<TextTable>(std::string)> TableReader(
+    base::Result<Record> (*read)(std::string), TextTable Record::*table) {
+  return [read, table](std::string text) -> base::Result<TextTable> {
+    base::Result<Record> record = read(std::move(text));
+    if (!record.ok()) return record.status();
+    return std::move(record.value().*table);
+  };
+}
+
+// Draws a table with `generate` at a fixed clock, with short letterhead settings.
+template <typename Record>
+std::function<pdf::Document(const Table&)> Renderer(
+    pdf::Document (*generate)(const Record&, Settings, const ReportContext&)) {
+  return [generate](const Table& table) {
+    ContextHolder holder;
+    return generate(Record{table}, ShortSettings(), holder.context);
+  };
+}
+
 const ListReport kCalibrationSummary = {
-    "CalibrationSummary",
-    12,
-    [](std::string text) -> base::Result<TextTable> {
-      base::Result<CalSummaryData> data = ReadCalSummaryData(std::move(text));
-      if (!data.ok()) return data.status();
-      return data.value().Data;
-    },
-    [](const Table& table) {
-      ContextHolder holder;
-      return GenerateCalibrationReport(CalSummaryData{table}, ShortSettings(), holder.context);
-    },
+    "CalibrationSummary", 12,
+    TableReader(&ReadCalSummaryData, &CalSummaryData::Data),
+    Renderer(&GenerateCalibrationReport),
     10, 25, 150.3, 31, 55,
 };
 
 const ListReport kFitTestLog = {
-    "FitTestLog",
-    9,
-    [](std::string text) -> base::Result<TextTable> {
-      base::Result<FitSummaryData> data = ReadFitSummaryData(std::move(text));
-      if (!data.ok()) return data.status();
-      return data.value().data;
-    },
-    [](const Table& table) {
-      ContextHolder holder;
-      return GenerateFitSummaryReport(FitSummaryData{table}, ShortSettings(), holder.context);
-    },
+    "FitTestLog", 9,
+    TableReader(&ReadFitSummaryData, &FitSummaryData::data),
+    Renderer(&GenerateFitSummaryReport),
     11, 26, 139.3, 31, 60,
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex.h"
 #include "pdfwriter/output/md5.h"
 
 namespace testing_support {
@@ -17,13 +18,13 @@ namespace {
 // Bytes as lines of text: printable ASCII and line feeds as they are, any other byte as \xNN, so
 // that the dump is plain text whatever the file holds.
 void AppendReadable(std::string& out, std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  for (unsigned char c : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
-      out.push_back(static_cast<char>(c));
+      out.push_back(bytes[i]);
     } else {
-      out.append("\\x").push_back(kDigits[c >> 4]);
-      out.push_back(kDigits[c & 15]);
+      out.append("\\x");
+      base::AppendHexBytes(out, bytes.substr(i, 1));
     }
   }
 }
