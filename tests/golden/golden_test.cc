@@ -272,12 +272,16 @@ TEST(GoldenDumpTest, AChangedByteAnywhereInAReportChangesItsDump) {
   const base::Result<std::string> original = DumpPdf(pdf);
   ASSERT_TRUE(original.ok()) << original.error();
   const std::string original_body = original.value().substr(original.value().find('\n'));
-  for (size_t at = 0; at < pdf.size(); at += 7) {
-    std::string changed = pdf;
-    changed[at] = static_cast<char>(changed[at] ^ 0x01);
-    const base::Result<std::string> dump = DumpPdf(changed);
-    if (!dump.ok()) continue;  // A damaged stream length or cross-reference table fails the test.
-    EXPECT_TRUE(dump.value().substr(dump.value().find('\n')) != original_body) << "byte " << at;
+  // A digit that becomes its neighbour, and a byte that becomes another kind of character.
+  for (const char flip : {0x01, 0x40}) {
+    for (size_t at = 0; at < pdf.size(); at += 7) {
+      std::string changed = pdf;
+      changed[at] = static_cast<char>(changed[at] ^ flip);
+      const base::Result<std::string> dump = DumpPdf(changed);
+      if (!dump.ok()) continue;  // A damaged stream length or cross-reference table fails the test.
+      EXPECT_TRUE(dump.value().substr(dump.value().find('\n')) != original_body)
+          << "byte " << at << " xor " << int{flip};
+    }
   }
 }
 

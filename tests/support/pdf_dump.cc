@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <regex>
@@ -59,11 +60,19 @@ bool HoldsBinary(std::string_view dictionary) {
   return false;
 }
 
+// The number that `digits` spell, or nothing when they are not all digits or too many.
+std::optional<size_t> Number(std::string_view digits) {
+  size_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<size_t> DirectLength(std::string_view dictionary) {
   static const std::regex kLength(R"(/Length (\d+)[ />])");
   std::match_results<std::string_view::const_iterator> match;
   if (!std::regex_search(dictionary.begin(), dictionary.end(), match, kLength)) return std::nullopt;
-  return std::stoull(match[1].str());
+  return Number(std::string_view(&*match[1].first, match[1].length()));
 }
 
 // One stream's data, described in a line and, when it is text, shown whole.
@@ -117,7 +126,8 @@ base::Status AppendCrossReference(std::string& out, std::string_view pdf, size_t
   if (rest.substr(consumed, kEntry) != "0000000000 65535 f \n") misplaced.push_back("0");
   for (size_t i = 1; i < count; ++i) {
     const std::string entry(rest.substr(consumed + i * kEntry, kEntry));
-    if (entry.compare(10, 10, " 00000 n \n") != 0 || !ObjectAt(pdf, std::stoull(entry), i)) {
+    const std::optional<size_t> offset = Number(std::string_view(entry).substr(0, 10));
+    if (entry.compare(10, 10, " 00000 n \n") != 0 || !offset || !ObjectAt(pdf, *offset, i)) {
       misplaced.push_back(std::to_string(i));
     }
   }
@@ -166,7 +176,8 @@ base::Result<std::string> DumpPdf(std::string_view pdf) {
     const std::string_view dictionary = pdf.substr(begin, data_start - begin);
     const std::optional<size_t> length = DirectLength(dictionary);
     if (!length) return base::Status::Error("a stream without a direct /Length");
-    if (pdf.substr(data_start + *length, 10) != "\nendstream") {
+    if (*length > pdf.size() - data_start ||
+        pdf.substr(data_start + *length, 10) != "\nendstream") {
       return base::Status::Error("a stream's /Length does not end at endstream: " +
                                  std::string(dictionary));
     }
