@@ -17,6 +17,12 @@ constexpr std::array<char16_t, 32> kHighControls = {
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The length of the UTF-8 form of `code`.
+size_t Utf8Length(char32_t code) {
+  return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -107,8 +113,13 @@ void AppendUtf8(std::string& out, char32_t code) {
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
+  size_t length = 0;
+  for (char byte : bytes) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    length += c < 0x80 ? 1 : c < 0xA0 ? Utf8Length(kHighControls[c - 0x80]) : 2;
+  }
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  out.reserve(length);
   for (char byte : bytes) {
     const unsigned char c = static_cast<unsigned char>(byte);
     if (c < 0x80) {
@@ -149,8 +160,50 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& out) {
   return true;
 }
 
+bool HasUtf16ByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+std::string Utf16ToUtf8(std::string_view bytes) {
+  const bool big_endian = bytes.starts_with("\xFE\xFF");
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> char16_t {
+    const unsigned char first = static_cast<unsigned char>(bytes[2 * i]);
+    const unsigned char second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char16_t>(big_endian ? (first << 8) | second : (second << 8) | first);
+  };
+  // Calls `take(code)` for each character after the mark, in order.
+  auto each_character = [&](auto take) {
+    for (size_t i = 1; i < units; ++i) {
+      const char16_t lead = unit(i);
+      if (lead >= 0xD800 && lead <= 0xDBFF && i + 1 < units) {
+        const char16_t trail = unit(i + 1);
+        if (trail >= 0xDC00 && trail <= 0xDFFF) {
+          take(0x10000 + ((static_cast<char32_t>(lead) - 0xD800) << 10) + (trail - 0xDC00));
+          ++i;
+          continue;
+        }
+      }
+      take(lead >= 0xD800 && lead <= 0xDFFF ? kReplacementCharacter : char32_t{lead});
+    }
+    if (bytes.size() % 2 != 0) take(kReplacementCharacter);
+  };
+  size_t length = 0;
+  each_character([&length](char32_t code) { length += Utf8Length(code); });
+  std::string out;
+  out.reserve(length);
+  each_character([&out](char32_t code) { AppendUtf8(out, code); });
+  return out;
+}
+
 DecodedText DecodeSource(std::string bytes) {
   DecodedText decoded;
+  if (HasUtf16ByteOrderMark(bytes)) {
+    decoded.original = TextEncoding::kUtf16;
+    decoded.had_byte_order_mark = true;
+    decoded.text = Utf16ToUtf8(bytes);
+    return decoded;
+  }
   if (IsValidUtf8(bytes)) {
     decoded.original = TextEncoding::kUtf8;
     if (bytes.starts_with(kByteOrderMark)) {
@@ -166,7 +219,7 @@ DecodedText DecodeSource(std::string bytes) {
 }
 
 std::string EncodeAs(std::string_view utf8, TextEncoding encoding) {
-  if (encoding == TextEncoding::kUtf8) return std::string(utf8);
+  if (encoding != TextEncoding::kWindows1252) return std::string(utf8);
   std::string out;
   // Text decoded from Windows-1252 always converts back; anything else is left as it is.
   if (!Utf8ToWindows1252(utf8, out)) return std::string(utf8);

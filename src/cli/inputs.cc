@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "reporting/settings.h"
+#include "reporting/signatures.h"
 
 namespace cli {
 namespace {
@@ -33,6 +34,14 @@ base::Result<base::DecodedText> ReadTextSource(const Source& source, uint64_t ma
   return base::DecodeSource(std::move(bytes).value());
 }
 
+base::Result<std::string> ReadSignatureText(const Source& source, System& system) {
+  base::Result<std::string> text = ReadSource(source, reporting::kMaxSignatureBytes, system);
+  if (!text.ok()) return text;
+  if (base::HasUtf16ByteOrderMark(text.value())) return base::Utf16ToUtf8(text.value());
+  if (text.value().starts_with("\xEF\xBB\xBF")) text.value().erase(0, 3);
+  return text;
+}
+
 reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc) {
   reporting::Settings settings = reporting::ParseSettings(read.lines, loc);
   settings.logo = base::EncodeAs(settings.logo, read.encoding);
@@ -54,10 +63,17 @@ SettingsRead ReadSettingsFile(const std::string& source, System& system) {
     read.status = content.status();
     return read;
   }
+  // UTF-16 is told by its mark and decoded whole, before its lines can be found.
+  const bool utf16 = base::HasUtf16ByteOrderMark(content.value());
+  if (utf16) content = base::Utf16ToUtf8(content.value());
   reporting::SettingsLines lines = reporting::SettingsFileLines(content.value(), settings.text);
   read.lines = std::move(lines.lines);
   read.status = std::move(lines.status);
-  DecodeLines(read);
+  if (utf16) {
+    read.encoding = base::TextEncoding::kUtf16;
+  } else {
+    DecodeLines(read);
+  }
   return read;
 }
 

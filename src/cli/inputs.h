@@ -19,10 +19,15 @@ namespace cli {
 base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, System& system);
 
 // The text of `source` (read as ReadSource does, within `max_bytes`) decoded to UTF-8
-// (base::DecodeSource: UTF-8 as it is, without a byte-order mark; anything else as Windows-1252),
-// with what it was written in.
+// (base::DecodeSource: UTF-16 by its byte-order mark, UTF-8 as it is without its mark, anything
+// else as Windows-1252), with what it was written in.
 base::Result<base::DecodedText> ReadTextSource(const Source& source, uint64_t max_bytes,
                                                System& system);
+
+// The text of a signature `source` (read as ReadSource does, within reporting::kMaxSignatureBytes):
+// UTF-16 by its byte-order mark converted to UTF-8, a UTF-8 byte-order mark dropped, any other bytes
+// as they are (coordinates are ASCII in every 8-bit encoding, so nothing else needs decoding).
+base::Result<std::string> ReadSignatureText(const Source& source, System& system);
 
 // What reading the settings gave: the console line that names the source (the path, or the whole
 // inline block), the lines, and the error that stopped the reading (lines before it are kept).
@@ -35,8 +40,9 @@ struct SettingsRead {
 
 // Reads the settings from `source` (an inline block when it holds "=" and names no regular file,
 // otherwise a path): an inline block is split at CR LF, a file of at most reporting::kMaxSettingsBytes
-// into its lines of at most reporting::kMaxSettingsLine bytes. The lines are decoded as one source:
-// UTF-8 when all are (a byte-order mark before the first dropped), else Windows-1252.
+// into its lines of at most reporting::kMaxSettingsLine bytes (of UTF-8). The lines are decoded as
+// one source: a file that starts with a UTF-16 byte-order mark as UTF-16, otherwise UTF-8 when all
+// are (a byte-order mark before the first dropped), else Windows-1252.
 SettingsRead ReadSettingsFile(const std::string& source, System& system);
 
 // The Settings of what was read (reporting::ParseSettings), with the logo path back in the bytes

@@ -14,8 +14,10 @@ namespace {
 // so signatures saved with Windows line ends still draw.
 base::Result<std::vector<std::string>> SplitLines(std::string_view text) {
   const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  if (count > kMaxSignatureLines) {
-    return base::Status::Refusal("the signature has " + std::to_string(count) +
+  // The empty piece after a final LF is no line of the text: a file of n lines ending in LF has n.
+  const size_t written = text.ends_with('\n') ? count - 1 : count;
+  if (written > kMaxSignatureLines) {
+    return base::Status::Refusal("the signature has " + std::to_string(written) +
                                  " lines, more than the limit of " +
                                  std::to_string(kMaxSignatureLines));
   }

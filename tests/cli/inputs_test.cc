@@ -43,8 +43,30 @@ TEST(ReadSettingsFileTest, TheEchoIsTheSourceAndAFailedReadGivesNoLines) {
   EXPECT_EQ(failed.status.message(), *system.read_error);
 }
 
+// `utf8` as UTF-16 with its byte-order mark, in either order.
+std::string Utf16(const std::string& utf8, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t code = base::NextCodePoint(utf8, pos);
+    std::u16string units;
+    if (code < 0x10000) {
+      units = {static_cast<char16_t>(code)};
+    } else {
+      units = {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
+               static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
+    }
+    for (char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+  }
+  return bytes;
+}
+
 // Test data is UTF-8 inside the program, whatever its source was written in; a UTF-8 byte-order
-// mark is no part of the first field, and bytes that are no UTF-8 are Windows-1252 characters.
+// mark is no part of the first field, bytes that are no UTF-8 are Windows-1252 characters, and a
+// UTF-16 byte-order mark makes the source UTF-16.
 TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
   struct Case {
     std::string bytes;
@@ -56,6 +78,8 @@ TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
       {"Jos\xC3\xA9,1", "Jos\xC3\xA9,1", base::TextEncoding::kUtf8},
       {"Jos\xE9,1", "Jos\xC3\xA9,1", base::TextEncoding::kWindows1252},
       {"\x80\x81,1", "\xE2\x82\xAC\xC2\x81,1", base::TextEncoding::kWindows1252},
+      {Utf16("\xC5\x81ukasz,1", false), "\xC5\x81ukasz,1", base::TextEncoding::kUtf16},
+      {Utf16("\xC5\x81ukasz,1", true), "\xC5\x81ukasz,1", base::TextEncoding::kUtf16},
   };
   TempDir dir;
   FakeSystem system(dir.path());
@@ -67,6 +91,32 @@ TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
       EXPECT_EQ(read.value().original, c.original) << c.bytes;
     }
   }
+}
+
+// Settings and signatures saved as UTF-16 read like their UTF-8; a signature's UTF-8 mark goes too.
+TEST(ReadSettingsFileTest, Utf16SettingsAndSignaturesReadLikeTheirUtf8) {
+  const std::string settings = "Line1=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\nLogo=/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png\r\n";
+  const std::string signature = "12,34\r\n56,78\n\n90,12";
+  TempDir dir;
+  FakeSystem system(dir.path());
+  for (bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    SettingsRead read = ReadSettingsFile(dir.Write("report.cfg", Utf16(settings, big_endian)), system);
+    EXPECT_TRUE(read.status.ok()) << read.status.message();
+    EXPECT_EQ(read.encoding, base::TextEncoding::kUtf16);
+    EXPECT_EQ(read.lines, (std::vector<std::string>{"Line1=\xC5\x81\xC3\xB3" "d\xC5\xBA",
+                                                    "Logo=/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png"}));
+    EXPECT_EQ(ParseSettingsRead(read, "loc").logo, "/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png");
+
+    base::Result<std::string> text =
+        ReadSignatureText(Source::Path(dir.Write("sig", Utf16(signature, big_endian))), system);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(text.value(), signature);
+  }
+  base::Result<std::string> marked =
+      ReadSignatureText(Source::Path(dir.Write("sig", "\xEF\xBB\xBF" + signature)), system);
+  EXPECT_EQ(marked.value(), signature);
+  EXPECT_EQ(ReadSignatureText(Source::Inline(signature), system).value(), signature);
 }
 
 // A path is read only when it names a regular file within the limit given; anything else is refused

@@ -95,6 +95,46 @@ TEST_F(UnicodeEndToEndTest, Utf8AndWindows1252SourcesPrintTheSameNames) {
   EXPECT_EQ(ReaderComplaints(Pdf("ansi")), "");
 }
 
+// `utf8` as UTF-16 with its byte-order mark (characters of the basic plane only).
+std::string AsUtf16(const std::string& utf8, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t code = base::NextCodePoint(utf8, pos);
+    const char high = static_cast<char>(code >> 8);
+    const char low = static_cast<char>(code & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// Test data and settings saved as "Unicode text" (UTF-16 with its mark, in either order) read as
+// their characters: the names print and copy as written, and the record line shows them in UTF-8.
+TEST_F(UnicodeEndToEndTest, Utf16SourcesInEitherByteOrderPrintTheirNames) {
+  const std::string data = FitReportData("Nowak,\xC5\x81ukasz,Technik,Zak\xC5\x82" "ady \xC5\xBB\xC3\xB3\xC5\x82w",
+                                         "W\xC3\xB3jcik,Anna");
+  const std::string settings = "Line1=Zak\xC5\x82" "ady \xC5\xBB\xC3\xB3\xC5\x82w\r\nLine2=\xE2\x82\xAC 5\r\n";
+  for (bool big_endian : {false, true}) {
+    const std::string name = big_endian ? "utf16be" : "utf16le";
+    SCOPED_TRACE(name);
+    // The logo line the harness appends goes in a second file: a source is one encoding.
+    Finished run = testing_support::RunAndCapture(
+        {kBinary, temp_.Write(name + ".csv", AsUtf16(data, big_endian)), Pdf(name), "-ifr", "-pc",
+         temp_.Write(name + ".cfg",
+                     AsUtf16(settings + "Logo=" GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png\r\n",
+                             big_endian))},
+        temp_.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string text = ExtractText(Pdf(name));
+    for (const char* expected : {"Technik \xC5\x81ukasz Nowak", "Zak\xC5\x82" "ady \xC5\xBB\xC3\xB3\xC5\x82w",
+                                 "\xE2\x82\xAC", "Anna W\xC3\xB3jcik"}) {
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_NE(run.out.find("&{[Nowak \xC5\x81ukasz Technik "), std::string::npos) << run.out;
+    EXPECT_EQ(ReaderComplaints(Pdf(name)), "");
+  }
+}
+
 TEST_F(UnicodeEndToEndTest, AByteOrderMarkIsNotPartOfTheFirstName) {
   Finished run = Run("bom", "\xEF\xBB\xBF" + FitReportData("Doe,Jane,Nurse,default", "Sam,Lee"),
                      "\xEF\xBB\xBFLine1=Acme\n");

@@ -178,13 +178,37 @@ TEST(ReadCSVSigFileTest, LimitsRefuseHugeSignatures) {
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxSignatureBytes + 1)), 0);
   EXPECT_EQ(testing_support::ReadDataArgument(huge, kMaxSignatureBytes).error(),
             "read " + huge + ": file too large: 67108865 bytes, the limit is 67108864 bytes");
-  // Line ends alone: one line more than the limit is refused before the lines are made.
-  base::Result<Lines> lines = ReadCSVSigFile(std::string(kMaxSignatureLines, '\n'));
-  ASSERT_FALSE(lines.ok());
-  EXPECT_EQ(lines.error(), "the signature has 10000001 lines, more than the limit of 10000000");
-  EXPECT_TRUE(lines.status().refused());
-  EXPECT_EQ(ReadCSVSigFile(std::string(kMaxSignatureLines - 1, '\n')).value().size(),
-            kMaxSignatureLines);
+}
+
+// The limit counts the lines written: the empty piece after a final LF is no line of its own.
+// Line ends alone, so that a refusal comes before the lines are made.
+TEST(ReadCSVSigFileTest, TheLineLimitCountsTheLinesWritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;  // Empty: accepted, one entry a line and one for the piece after a last LF.
+    size_t entries = 0;
+  };
+  const std::string kTooMany = "the signature has 10000001 lines, more than the limit of 10000000";
+  const std::vector<Case> cases = {
+      {"the limit, each line ending in LF", std::string(kMaxSignatureLines, '\n'), "",
+       kMaxSignatureLines + 1},
+      {"the limit, the last line without LF", std::string(kMaxSignatureLines - 1, '\n') + "1,2", "",
+       kMaxSignatureLines},
+      {"one more, the last without LF", std::string(kMaxSignatureLines, '\n') + "1,2", kTooMany},
+      {"one more, each ending in LF", std::string(kMaxSignatureLines + 1, '\n'), kTooMany},
+  };
+  for (const Case& c : cases) {
+    base::Result<Lines> lines = ReadCSVSigFile(c.text);
+    if (c.error.empty()) {
+      ASSERT_TRUE(lines.ok()) << c.name << ": " << lines.error();
+      EXPECT_EQ(lines.value().size(), c.entries) << c.name;
+    } else {
+      ASSERT_FALSE(lines.ok()) << c.name;
+      EXPECT_EQ(lines.error(), c.error) << c.name;
+      EXPECT_TRUE(lines.status().refused()) << c.name;
+    }
+  }
 }
 
 // The strokes of `points`, each the list of its visible points, as the drawing takes them.
