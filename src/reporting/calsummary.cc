@@ -87,9 +87,7 @@ pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings s
   head.title = kCalTitle;
   head.date_text = GeneratedDateText(context.now, context.zone);
   head.rule_right = pWidth - defaultMargin;
-  // Read as a PNG whatever its name says.
   head.logo_path = settings.logo;
-  head.logo_type = "png";
   head.logo_x = pWidth - list_table::kLogoFromRight;
   const pdf::Point saved = DrawLetterhead(doc, settings, head);
 

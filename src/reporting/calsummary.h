@@ -23,7 +23,7 @@ inline constexpr size_t kCalColumns = 12;
 base::Result<CalSummaryData> ReadCalSummaryData(std::string text);
 
 // Draws the letterhead, the heading and the paged 12-column table; returns the document unsaved.
-// The logo is `settings.logo`, read as a PNG whatever its name says (run control chooses the file).
+// The logo is `settings.logo` (run control chooses the file), placed as page_frame.h says.
 pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings settings,
                                         const ReportContext& context);
 

@@ -45,7 +45,7 @@ base::Result<FitSummaryData> ReadFitSummaryData(std::string text) {
   return FitSummaryData{std::move(table).value()};
 }
 
-// The fit log always shows the settings logo, its type told by the file name.
+// The fit log always shows the settings logo.
 pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings settings,
                                        const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);

@@ -32,7 +32,7 @@ void drawFooter(pdf::Document& doc) {
 void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
   double width = kLogoWidth;
   double height = 0;  // Follows the picture's proportions.
-  base::Result<pdf::Size> pixels = doc.ImagePixelSize(head.logo_path, head.logo_type);
+  base::Result<pdf::Size> pixels = doc.ImagePixelSize(head.logo_path);
   if (pixels.ok() && pixels.value().width > 0 && pixels.value().height > 0) {
     const double aspect = pixels.value().height / pixels.value().width;
     const double room = ruleY - kLogoRuleGap - kLogoTop;
@@ -42,8 +42,7 @@ void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
     }
   }
   // A logo that cannot be read is still handed over: placing it latches the error.
-  doc.Image(head.logo_path, head.logo_x + kLogoWidth - width, kLogoTop, width, height,
-            head.logo_type);
+  doc.Image(head.logo_path, head.logo_x + kLogoWidth - width, kLogoTop, width, height);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   doc.SetLineWidth(kRuleWidth);
   doc.Stroke();
 
-  placeLogo(doc, head, saved.y);
+  if (!head.logo_path.empty()) placeLogo(doc, head, saved.y);
   return saved;
 }
 

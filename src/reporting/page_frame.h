@@ -22,8 +22,7 @@ struct Letterhead {
   std::string title;
   std::string date_text;
   double rule_right = 0;      // x of the rule line's right end.
-  std::string logo_path;
-  std::string logo_type;      // Empty: taken from the path's extension.
+  std::string logo_path;      // Empty: no logo. Its content tells its type (PNG, JPEG or GIF).
   double logo_x = 0;
 };
 
@@ -50,7 +49,8 @@ void KeepPageNumbersIfSeveralPages(pdf::Document& doc);
 void moveDown(pdf::Document& doc, double scale);
 
 // Draws the letterhead on the open page and returns (sX, sY): the left margin and the rule line's y.
-// Leaves the font at Times regular 11 and the position at the rule line's right end. Settings asking
+// Leaves the font at Times regular 11 and the position at the rule line's right end. Without a
+// logo path the letterhead has no logo; a logo that cannot be placed puts the document in error. Settings asking
 // for PDF/A-1b make the document archival, titled with the report's title.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 

@@ -72,10 +72,12 @@ TEST(ImagePlacement, ImagesNeverBreakThePage) {
   EXPECT_NEAR(images[1].w, 60, 1e-6);
 }
 
-TEST(ImagePlacement, TheTypeComesFromTheArgumentOrTheExtensionInAnyCase) {
+// The PNG, JPEG and GIF signatures name the decoder, whatever the name or the type argument say.
+TEST(ImagePlacement, ThePictureTellsItsTypeWhateverItIsCalled) {
   testing_support::TempDir dir;
   const std::string png = base::ReadFileBytes(Fixture("wide.png")).value();
   const std::string jpeg = base::ReadFileBytes(Fixture("wide.jpg")).value();
+  const std::string gif = base::ReadFileBytes(Fixture("wide.gif")).value();
   struct Case {
     std::string file;
     std::string bytes;
@@ -88,6 +90,11 @@ TEST(ImagePlacement, TheTypeComesFromTheArgumentOrTheExtensionInAnyCase) {
       {"logo.dat", png, "PNG"},
       {"logo", jpeg, "jpg"},
       {"logo.v2.png", png, ""},
+      {"photo.png", jpeg, ""},
+      {"logo.jpg", png, ""},
+      {"logo.gif", png, "jpeg"},
+      {"logo", gif, ""},
+      {"logo.bmp", gif, "tiff"},
   };
   for (const Case& c : cases) {
     pdf::Document doc = LandscapePage();
@@ -99,8 +106,6 @@ TEST(ImagePlacement, TheTypeComesFromTheArgumentOrTheExtensionInAnyCase) {
 TEST(ImagePlacement, PicturesThatCannotBePlacedLatchTheirError) {
   testing_support::TempDir dir;
   const std::string text_file = dir.Write("notes.png", "this is not a picture");
-  const std::string jpeg_as_png =
-      dir.Write("photo.png", base::ReadFileBytes(Fixture("wide.jpg")).value());
   const std::string folder = dir.File("folder.png");
   std::filesystem::create_directory(folder);
   const std::string truncated =
@@ -110,17 +115,19 @@ TEST(ImagePlacement, PicturesThatCannotBePlacedLatchTheirError) {
     std::string type;
     std::string message;  // Empty: any message from the decoder.
   };
+  // Only a file that is no known picture is taken by the type argument or its name.
+  const std::string text = "this is not a picture";
   const std::vector<Case> cases = {
-      {dir.File("logo"), "",
+      {dir.Write("logo", text), "",
        "image file has no extension and no type was specified: " + dir.File("logo")},
-      {"", "", "image file has no extension and no type was specified: "},
-      {dir.File("logo.BMP"), "", "unsupported image type: bmp"},
-      {Fixture("wide.png"), "TIFF", "unsupported image type: tiff"},
+      {"", "", ""},
+      {dir.Write("logo.BMP", text), "", "unsupported image type: bmp"},
+      {dir.Write("logo.png", text), "TIFF", "unsupported image type: tiff"},
+      {dir.Write("logo.gif", text), "", ""},
       {dir.File("missing.png"), "",
        "open " + dir.File("missing.png") + ": No such file or directory"},
       {folder, "", "read " + folder + ": Is a directory"},
-      {text_file, "", ""},
-      {jpeg_as_png, "", ""},
+      {text_file, "", "png: not a PNG file"},
       {truncated, "", ""},
   };
   for (const Case& c : cases) {

@@ -197,7 +197,7 @@ TEST(Save, ALatchedErrorIsReturnedAndNoFileIsTouched) {
   const std::string fresh = dir.File("fresh.pdf");
   const std::string existing = dir.Write("existing.pdf", "old contents");
   pdf::Document doc = FooterDocument();
-  doc.Image(dir.File("logo"), 0, 0, 100, 0);
+  doc.Image(dir.Write("logo", "no picture"), 0, 0, 100, 0);
   for (const std::string& path : {fresh, existing}) {
     base::Status status = doc.Save(path);
     EXPECT_FALSE(status.ok());

@@ -195,7 +195,7 @@ TEST(GenerateCalibrationReport, NoDataRowsGiveOneFlatBoxAndNoTableText) {
   }
 }
 
-TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsAlwaysReadAsPng) {
+TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsKnownByItsContent) {
   TempDir root;
   const std::string png = ReadBytes(LogoPath());
   root.Write("reporting/Logo.png", png);
@@ -216,7 +216,7 @@ TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsAlwaysReadAsPng) {
   for (const Case& c : cases) {
     ContextHolder holder;
     Settings settings = ShortSettings();
-    // Run control chooses the file; the report reads whichever it is given as a PNG.
+    // Run control chooses the file; the report places whichever it is given by what it holds.
     settings.logo = cli::CalibrationLogoPath(c.logo, c.ispc, c.fixed_root);
     pdf::Document doc =
         GenerateCalibrationReport(CalSummaryData{NumberedTable(12, 2)}, settings, holder.context);

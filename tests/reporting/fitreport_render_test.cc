@@ -514,7 +514,7 @@ TEST_F(FitReportLayoutTest, ShortRowsAreNeverReadPastTheirEnd) {
 }
 
 TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheDrawing) {
-  settings_.logo = "";
+  settings_.logo = "/no/such/logo.png";
   const pdf::Document doc =
       GenerateFitReport(SampleData(60), {}, {}, settings_, context_);
   EXPECT_TRUE(doc.HasError());

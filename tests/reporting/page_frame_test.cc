@@ -210,9 +210,22 @@ TEST(DrawLetterhead, AnEmptyLineKeepsTheLetterheadsHeight) {
   EXPECT_NEAR(Only(ReadPage(doc, 1), "1 Main Street").baseline, 62.8, kEps);
 }
 
+// A letterhead without a logo path has no logo, and the document saves.
+TEST(DrawLetterhead, NoLogoPathMeansNoLogo) {
+  testing_support::TempDir dir;
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  Letterhead head = ListLetterhead();
+  head.logo_path = "";
+  const pdf::Point saved = DrawLetterhead(doc, ShortSettings(), head);
+  EXPECT_NEAR(saved.y, 109.3, kEps);
+  EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
+  EXPECT_TRUE(ReadPage(doc, 1).images.empty());
+  EXPECT_TRUE(doc.Save(dir.File("out.pdf")).ok());
+}
+
 TEST(DrawLetterhead, AnUnplaceableLogoPutsTheDocumentInError) {
   testing_support::TempDir dir;
-  const std::vector<std::string> logos = {dir.File("missing.png"), "", dir.File("nameless")};
+  const std::vector<std::string> logos = {dir.File("missing.png"), dir.Write("nameless", "text")};
   for (const std::string& logo : logos) {
     pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
     Letterhead head = ListLetterhead();

@@ -121,8 +121,10 @@ class Document {
 
   // --- Images -----------------------------------------------------------------------------------
   // Places the picture at `path` with its top-left corner at (x, y), w wide; h = 0 keeps the
-  // proportions. `type` ("png", "jpg", "jpeg", "gif", any case) or, when empty, the text after the
-  // last full stop of the path selects the decoder. Each path is read once per document.
+  // proportions. The file's content selects the decoder (the PNG, JPEG and GIF signatures); a file
+  // that is none of them goes to the decoder `type` names ("png", "jpg", "jpeg", "gif", any case)
+  // or, when it is empty, the text after the last full stop of the path. Each path is read once
+  // per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type = {});
   // The picture's size in pixels, read and decoded as Image() does (and kept for it). An error is

@@ -1,5 +1,6 @@
-// Placing pictures: choosing the decoder from the type or the file name, reading and decoding each
-// file once per document, and drawing it at the requested size.
+// Placing pictures: reading and decoding each file once per document, its decoder chosen by its
+// content (the type or the file name only where the content is no known picture), and drawing it
+// at the requested size.
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,8 +22,20 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The decoder's type name for `path` and `type`, or the error that refuses them.
-base::Result<std::string> PictureType(const std::string& path, std::string_view type) {
+// The decoder a picture's first bytes name (the PNG, JPEG and GIF signatures), or empty.
+std::string_view TypeByContent(std::string_view bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1A\n")) return "png";
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpeg";
+  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "gif";
+  return {};
+}
+
+// The decoder for a picture: what its content says it is, whatever it is called, so that a JPEG
+// saved as "logo.png" is placed; only a file that is none of the three is taken by `type` or, when
+// that is empty, by the path's extension (and then refused by that decoder with its reason).
+base::Result<std::string> PictureType(const std::string& path, std::string_view bytes,
+                                      std::string_view type) {
+  if (std::string_view known = TypeByContent(bytes); !known.empty()) return std::string(known);
   std::string given(type);
   if (given.empty()) {
     const size_t dot = path.rfind('.');
@@ -39,10 +52,10 @@ base::Result<std::string> PictureType(const std::string& path, std::string_view 
 
 // `opaque`: the picture loses its transparency and any CMYK, as archival documents need.
 base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type, bool opaque) {
-  base::Result<std::string> decoder = PictureType(path, type);
-  if (!decoder.ok()) return decoder.status();
   base::Result<std::string> bytes = base::ReadRegularFile(path, kMaxPictureFileBytes);
   if (!bytes.ok()) return bytes.status();
+  base::Result<std::string> decoder = PictureType(path, bytes.value(), type);
+  if (!decoder.ok()) return decoder.status();
   // A PNG passed through has no alpha or tRNS, so it is already opaque: fit for archival output.
   if (decoder.value() == "png") {
     if (std::optional<ImageObject> passed = PassPngThrough(bytes.value())) return std::move(*passed);
