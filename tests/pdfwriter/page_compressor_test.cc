@@ -2,7 +2,9 @@
 // first failure held, and the worker stopped on every path.
 #include <atomic>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,31 @@ TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
   for (int page = 0; page < kPages; ++page) compressor->Submit(PageText(page), &out[page]);
   ASSERT_TRUE(compressor->Finish());
   for (int page = 0; page < kPages; ++page) EXPECT_FALSE(out[page].empty()) << page;
+}
+
+// Compressors whose allocations fail on any thread but the one that made them.
+PageCompressor::PieceFunctions OutOfMemoryOffThread(std::thread::id drawing_thread) {
+  return [drawing_thread] {
+    return PageCompressor::PieceFunction(
+        [flate = pdf::FlatePages(), drawing_thread](std::string_view text, std::string& out) {
+          if (std::this_thread::get_id() != drawing_thread) throw std::bad_alloc();
+          return flate(text, out);
+        });
+  };
+}
+
+// Memory running out on the worker reaches the drawing thread as its own would, at whichever call
+// comes next (here Finish, and every call after it), instead of ending the process.
+TEST(BackgroundPageCompressorTest, MemoryRunningOutOnTheWorkerIsThrownOnTheDrawingThread) {
+  std::vector<std::string> out(3);
+  auto compressor =
+      pdf::MakeBackgroundPageCompressor(OutOfMemoryOffThread(std::this_thread::get_id()), 2);
+  compressor->Submit(PageText(0), &out[0]);  // Starts the worker, which takes this first page.
+  EXPECT_THROW(compressor->Finish(), std::bad_alloc);
+  EXPECT_THROW(compressor->Failed(), std::bad_alloc);
+  EXPECT_THROW(compressor->Submit(PageText(1), &out[1]), std::bad_alloc);
+  EXPECT_TRUE(out[1].empty());
+  compressor.reset();  // Still stops and joins its worker.
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -30,6 +31,7 @@ class BackgroundPageCompressor final : public PageCompressor {
   }
 
   void Submit(std::string_view text, std::string* out) override {
+    ThrowIfWorkerRanOutOfMemory();
     if (failed_.load()) return;
     if (!started_ && !Start()) return Compress(compress_, text, *out);
     if (!HasRoom()) {
@@ -51,10 +53,14 @@ class BackgroundPageCompressor final : public PageCompressor {
       std::unique_lock<std::mutex> lock(mutex_);
       progress_.wait(lock, [this] { return queue_.empty() && !busy_; });
     }
+    ThrowIfWorkerRanOutOfMemory();
     return !failed_.load();
   }
 
-  bool Failed() const override { return failed_.load(); }
+  bool Failed() const override {
+    ThrowIfWorkerRanOutOfMemory();
+    return failed_.load();
+  }
 
  private:
   struct Job {
@@ -82,6 +88,23 @@ class BackgroundPageCompressor final : public PageCompressor {
     if (!compress(text, out)) failed_.store(true);
   }
 
+  // Memory running out is the one failure that arrives as an exception, and the process ends
+  // (std::terminate) when one leaves a thread. The worker holds it as a failure instead, and the
+  // drawing thread throws it on at its next call, where it ends the run as if the drawing thread's
+  // own allocation had failed.
+  void CompressOnWorker(std::string_view text, std::string& out) {
+    try {
+      Compress(compress_, text, out);
+    } catch (const std::bad_alloc&) {
+      out_of_memory_.store(true);
+      failed_.store(true);
+    }
+  }
+
+  void ThrowIfWorkerRanOutOfMemory() const {
+    if (out_of_memory_.load()) throw std::bad_alloc();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -92,7 +115,7 @@ class BackgroundPageCompressor final : public PageCompressor {
       busy_ = true;
       lock.unlock();
       // After a failure the rest is dropped: the document is not written.
-      if (!failed_.load()) Compress(compress_, job.text, *job.out);
+      if (!failed_.load()) CompressOnWorker(job.text, *job.out);
       std::string().swap(job.text);  // The raw page goes before the next is taken.
       lock.lock();
       busy_ = false;
@@ -105,6 +128,7 @@ class BackgroundPageCompressor final : public PageCompressor {
   const size_t limit_;
   bool started_ = false;  // Touched only by the submitting thread.
   std::atomic<bool> failed_{false};
+  std::atomic<bool> out_of_memory_{false};  // Set by the worker; thrown on by the drawing thread.
   std::mutex mutex_;
   std::condition_variable work_ready_;  // The worker waits for a page or for the stop.
   std::condition_variable progress_;    // Finish() waits for every page to be done.

@@ -6,7 +6,8 @@
 // for the worker is copied), so the caller draws the next page into the same buffer. A job's result
 // goes to a string the caller names, which it must neither read nor move until Finish() has
 // returned. The first failure is held: no job is begun after it (those waiting are dropped) and
-// Finish() reports it. Destroying a compressor stops its thread (the page being compressed is
+// Finish() reports it. Memory running out while a job is compressed, on whichever thread, reaches
+// the caller as std::bad_alloc from Submit, Finish or Failed, as from any allocation of its own. Destroying a compressor stops its thread (the page being compressed is
 // finished, waiting pages are dropped) and joins it.
 #pragma once
 
