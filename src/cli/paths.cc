@@ -1,5 +1,6 @@
 #include "cli/paths.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace cli {
@@ -75,21 +76,55 @@ bool HasParentComponent(const std::string& name) {
   }
 }
 
-base::Status RefusedName(const char* what, const std::string& name, const char* why) {
-  return base::Status::Error(std::string(what) + " name \"" + name + "\" refused: " + why);
+// The name as the log shows it: a byte below 0x20 written as "\xNN", so that a line end in a name
+// cannot start a log line of its own.
+std::string Printable(const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20) {
+      shown.push_back(c);
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    shown += escaped;
+  }
+  return shown;
+}
+
+base::Status RefusedName(const char* what, const std::string& name, const std::string& why) {
+  return base::Status::Error(std::string(what) + " name \"" + Printable(name) + "\" refused: " + why);
+}
+
+// Why `name` is no plain file name of a fixed folder, or empty when it is one: a ".." component or
+// a "/" would reach another folder (or through a link out of this one), and a control character
+// has no place in a file name.
+std::string NotAPlainName(const std::string& name) {
+  if (HasParentComponent(name)) return "it holds a \"..\" component";
+  if (name.find('/') != std::string::npos) return "it holds a \"/\"";
+  for (char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) {
+      char why[48];
+      std::snprintf(why, sizeof why, "it holds the control character 0x%02X", byte);
+      return why;
+    }
+  }
+  return "";
 }
 
 }  // namespace
 
 base::Status CheckOutputName(const std::string& name) {
   if (name.empty()) return RefusedName("output", name, "it is empty");
-  if (HasParentComponent(name)) return RefusedName("output", name, "it holds a \"..\" component");
-  return base::Status::Ok();
+  const std::string why = NotAPlainName(name);
+  return why.empty() ? base::Status::Ok() : RefusedName("output", name, why);
 }
 
 base::Status CheckDataName(const std::string& name) {
-  if (HasParentComponent(name)) return RefusedName("data", name, "it holds a \"..\" component");
-  return base::Status::Ok();
+  const std::string why = NotAPlainName(name);
+  return why.empty() ? base::Status::Ok() : RefusedName("data", name, why);
 }
 
 // The parts of an inline block go through the same test as any other argument: a part without a

@@ -61,9 +61,10 @@ struct Sources {
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
                                     const std::string& root, const FileTest& names_file = NoFile);
 
-// Embedded mode takes file names, not paths: a name must stay inside its fixed folder. An output
-// name that is empty or holds a ".." component is refused; so is a data name holding a ".."
-// component (its signatures carry the same name). The error quotes the name.
+// Embedded mode takes plain file names, not paths: a name must name a file right in its fixed
+// folder. A name holding a ".." component, a "/" or a byte below 0x20 is refused, and so is an empty
+// output name (a data name is also its signatures' name). The error quotes the name, its control
+// bytes written as "\xNN" so that it stays one log line.
 base::Status CheckOutputName(const std::string& name);
 base::Status CheckDataName(const std::string& name);
 

@@ -91,6 +91,7 @@ class Run {
   std::optional<pdf::Document> RenderFitReport(const Sources& sources,
                                                const reporting::Settings& settings);
   int Fail();
+  int DataUnusable();
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
   reporting::ReportContext Context() const {
@@ -142,9 +143,11 @@ int Run::Execute() {
     return Fail();
   }
 
-  std::optional<pdf::Document> document =
-      Render(*kind, sources.value(), WithReportLogo(*kind, std::move(settings)));
-  if (!document) return kUnreadableData;
+  settings = WithReportLogo(*kind, std::move(settings));
+  std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
+  if (!document) return DataUnusable();
+  // A report needs no logo; the log says why it has none, in case one was meant.
+  if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");
   document->SetCreationTime(now_);
   if (CreatesPdfFolder(*kind, ispc_)) MakePdfFolder();
   return Save(*document, outputpath, *kind);
@@ -236,7 +239,7 @@ base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
 reporting::SigPoints Run::ReadSignature(const Source& source, const char* whose) {
   reporting::SigPoints points;
   {
-    base::Result<std::string> text = ReadSource(source, reporting::kMaxSignatureBytes, system_);
+    base::Result<std::string> text = ReadSignatureText(source, system_);
     base::Result<std::vector<std::string>> lines =
         text.ok() ? reporting::ReadCSVSigFile(text.value())
                   : base::Result<std::vector<std::string>>(text.status());
@@ -303,6 +306,13 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   return reporting::GenerateFitReport(data.value(), subsig, opsig, settings, Context());
 }
 
+// The run ends without a PDF, so the front end hears of it as of any failed run; the status keeps
+// telling a caller that it was the data.
+int Run::DataUnusable() {
+  Fail();
+  return kUnreadableData;
+}
+
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
   if (!ispc_) {
@@ -322,8 +332,12 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
   // time, so the report is on storage before the notice goes out. On a PC the report is handed to
   // the operating system like any program's saved document: waiting for the disk would cost more
   // than making the report.
-  base::Status saved = document.Save(
-      outputpath, ispc_ ? base::Durability::kWithSystem : base::Durability::kOnStorage);
+  //
+  // A PC user's output path may be a link to where the reports are kept: the link stays, and the
+  // file it leads to is replaced. On the instrument the name is the PDF itself, in its own folder.
+  base::Status saved =
+      ispc_ ? document.Save(system_.SaveTarget(outputpath), base::Durability::kWithSystem)
+            : document.Save(outputpath, base::Durability::kOnStorage);
   if (!saved.ok()) {
     log_.Line("Cannot save PDF: " + saved.message() + "\n");
     return Fail();

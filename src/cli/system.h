@@ -32,6 +32,10 @@ class System {
   virtual bool IsRegularFile(const std::string& path) const = 0;
   // Creates `path` and any missing parents; an existing folder is fine.
   virtual base::Status MakeFolders(const std::string& path) = 0;
+  // The file that saving to `path` should replace: where the symbolic links at `path` lead (one
+  // after another, a relative one read from its own folder), so that a link stays a link; `path`
+  // itself when it is no link, or when its links never end. Here: `path`, which a save replaces.
+  virtual std::string SaveTarget(const std::string& path) const { return path; }
   // Runs `program` (absolute path, no search) with `args`, its standard streams on the null device,
   // and waits for it. Returns an empty text when it ended with status 0, otherwise one line saying
   // why not ("exit status 3", the system's reason for a failed start, or the signal).

@@ -105,6 +105,28 @@ base::Status MakeOneFolder(const std::string& path) {
   return base::Status::Error("mkdir " + path + ": " + SystemReason(error_number));
 }
 
+// Where the symbolic links at `path` lead. Past the system's own limit of links in a row (a loop),
+// `path` itself.
+std::string FollowLinks(const std::string& path) {
+  constexpr int kMaxLinks = 40;
+  std::string at = path;
+  for (int link = 0; link < kMaxLinks; ++link) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+    // A link that changed while it was read (or vanished) is left for the save to meet.
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return at;
+    target.resize(static_cast<size_t>(length));
+    if (target.front() != '/') {
+      const size_t slash = at.rfind('/');
+      if (slash != std::string::npos) target.insert(0, at, 0, slash + 1);
+    }
+    at = std::move(target);
+  }
+  return path;
+}
+
 class RealSystem : public System {
  public:
   explicit RealSystem(std::string root) : root_(std::move(root)) {}
@@ -125,6 +147,8 @@ class RealSystem : public System {
     if (home != nullptr && home[0] == '/') return std::string(home);
     return std::nullopt;
   }
+
+  std::string SaveTarget(const std::string& path) const override { return FollowLinks(path); }
 
   // Walks the path from its start so that every missing parent is made in turn.
   base::Status MakeFolders(const std::string& path) override {

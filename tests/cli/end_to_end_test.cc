@@ -233,6 +233,7 @@ TEST_F(EmbeddedEndToEndTest, AnOutputNameLeavingThePdfFolderWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/PDF")));
 }
 
+// Unusable data ends the run with status 1, and the front end hears of it through the failure notice.
 TEST_F(EmbeddedEndToEndTest, AFifoAsDataIsRefusedAtOnce) {
   WriteCalibrationRun();
   ASSERT_EQ(::mkfifo(InRoot("/tmp/t1.csv").c_str(), 0600), 0);
@@ -240,7 +241,7 @@ TEST_F(EmbeddedEndToEndTest, AFifoAsDataIsRefusedAtOnce) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(MatchesLogLine(run.err, R"(read /tmp/t1\.csv: not a regular file \(a named pipe\))"))
       << run.err;
-  EXPECT_FALSE(std::filesystem::exists(InRoot("/reporting/notices")));
+  EXPECT_EQ(ReadText(InRoot("/reporting/notices")), "Keltro_frontend no_target pdf_fail\n");
 }
 
 TEST_F(EmbeddedEndToEndTest, ADeviceAsLogoFailsTheSaveUnread) {

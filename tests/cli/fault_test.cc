@@ -14,7 +14,9 @@
 #include <new>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "allocation_fault.h"
 #include "cli/run.h"
 #include "support/fake_system.h"
 #include "support/run_harness.h"
@@ -165,18 +167,21 @@ TEST_F(FaultTest, LogosThatCannotBePlacedFailTheSaveAndKeepTheEarlierPdf) {
     std::string message_pattern;
   };
   const std::string logo = ReadText(kLogo);
+  const std::string jpeg = ReadText(kImages + "rgb.jpg");
   const std::vector<Case> cases = {
       {"missing", "", "", "open .*/logos/none\\.png: No such file or directory"},
       {"a folder", "folder.png", "/", "read .*/logos/folder\\.png: Is a directory"},
       {"empty", "empty.png", "", "png: file is empty"},
       {"truncated", "cut.png", logo.substr(0, logo.size() / 2), "png: .+"},
-      {"a JPEG named .png", "photo.png", ReadText(kImages + "rgb.jpg"), "png: not a PNG file"},
-      {"a PNG named .gif", "logo.gif", logo, "gif: .+"},
-      {"a PNG named .jpg", "logo.jpg", logo, "jpeg: .+"},
+      // The content names the decoder, whose reason then says what is wrong.
+      {"half a JPEG named .png", "photo.png", jpeg.substr(0, jpeg.size() / 2), "jpeg: .+"},
+      {"half a PNG named .gif", "logo.gif", logo.substr(0, logo.size() / 2), "png: .+"},
+      // A file that is no known picture is taken by its name.
       {"text named .png", "notes.png", "Line1=Acme\n", "png: not a PNG file"},
-      {"no extension", "logo", logo,
+      {"text named .jpg", "notes.jpg", "Line1=Acme\n", "jpeg: .+"},
+      {"text without extension", "logo", "Line1=Acme\n",
        "image file has no extension and no type was specified: .*/logos/logo"},
-      {"an unknown type", "logo.bmp", logo, "unsupported image type: bmp"},
+      {"text of an unknown type", "logo.bmp", "BM\x36\x00", "unsupported image type: bmp"},
       {"a PNG of 100000 x 100000 pixels", "huge.png", PngClaiming(100000, 100000),
        "png: image too large: 100000x100000 pixels"},
       {"a PNG one row over the limit", "over.png", PngClaiming(10000, 5001),
@@ -300,7 +305,8 @@ TEST_F(FaultTest, AnOutputNameOfTheLongestLengthIsSaved) {
   EXPECT_EQ(FolderEntries(OutFolder()), Names{std::string(251, 'r') + ".pdf"});
 }
 
-TEST_F(FaultTest, TestDataThatCannotBeUsedEndsTheRunWithStatusOne) {
+// On the instrument the front end learns of it through the failure notice; the status stays 1.
+TEST_F(FaultTest, TestDataThatCannotBeUsedEndsTheRunWithStatusOneAndTheFailureNotice) {
   struct Case {
     std::string name;
     std::string report;
@@ -334,9 +340,14 @@ TEST_F(FaultTest, TestDataThatCannotBeUsedEndsTheRunWithStatusOne) {
     Outcome outcome = Run({"gr", "data", "r1", c.report});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(MatchesLogLine(outcome.err, c.message_pattern)) << outcome.err;
-    EXPECT_TRUE(system_.calls.empty());
+    EXPECT_EQ(Notices(), Names{"pdf_fail"});
     EXPECT_FALSE(std::filesystem::exists(PdfFolder()));
   }
+  // A PC has no front end to tell.
+  system_.calls.clear();
+  Outcome outcome = Run({"gr", Root() + "/tmp/data", OutFolder() + "/r1", "-cs", "-pc", "Logo=" + kLogo});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(Notices(), Names{});
 }
 
 // Bytes that are no character in any encoding (Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D
@@ -403,15 +414,21 @@ TEST_F(FaultTest, UnusableSignaturesLeaveTheirLinesEmpty) {
   ExpectSoundPdf(PdfFolder() + "/r1.pdf");
 }
 
+// Settings past a limit lose the lines from there on (here the logo line, which the report then
+// goes without); the reason is logged.
 TEST_F(FaultTest, SettingsLinesAreReadUpToTheirLimit) {
   // The logo line comes after a long first line: it is read only when the first line is accepted.
   struct Case {
     size_t first_line_bytes;  // Before the LF.
-    bool logo_read;
-    bool file_refused;  // Over the settings file's size limit: refused unread, with a log line.
+    std::string reason;       // Why the logo line was not read; empty: it was.
   };
+  const size_t kLogoLine = std::string("Logo=").size() + kLogo.size() + 1;
   const std::vector<Case> cases = {
-      {65535, true, false}, {65536, false, false}, {10'000'000, false, true}};
+      {65535, ""},
+      {65536, "line 1 is longer than 65535 bytes"},
+      {10'000'000, "file too large: " + std::to_string(10'000'001 + kLogoLine) +
+                       " bytes, the limit is 1048576 bytes"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line_bytes);
     std::string line1 = "Line1=";
@@ -420,36 +437,19 @@ TEST_F(FaultTest, SettingsLinesAreReadUpToTheirLimit) {
     std::string settings = temp_.Write("report.cfg", line1 + "\nLogo=" + kLogo + "\n");
     std::filesystem::remove_all(OutFolder() + "/l1.pdf");
     Outcome outcome = RunPcFitLog(OutFolder() + "/l1", settings);
-    if (c.logo_read) {
-      EXPECT_EQ(outcome.status, 0) << outcome.err;
-      ExpectSoundPdf(OutFolder() + "/l1.pdf");
-    } else if (c.file_refused) {
-      const std::string stamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )";
-      EXPECT_TRUE(std::regex_match(
-          outcome.err,
-          std::regex(stamp + "cannot read the settings file " + Escaped(settings) +
-                     ": file too large: " +
-                     std::to_string(line1.size() + 6 + kLogo.size() + 1) +
-                     " bytes, the limit is 1048576 bytes\n" + stamp +
-                     "Cannot save PDF: image file has no extension and no type was specified: \n")))
-          << outcome.err;
-      EXPECT_EQ(outcome.status, -1);
-      EXPECT_EQ(FolderEntries(OutFolder()), Names{});
-    } else {
-      // The reading stops at the long line, which is logged; without the logo line the save fails.
-      EXPECT_EQ(outcome.status, -1);
-      EXPECT_TRUE(std::regex_match(
-          outcome.err,
-          std::regex(testing_support::LogLinePattern("cannot read the settings file " +
-                                                     Escaped(settings) +
-                                                     ": line 1 is longer than 65535 bytes") +
-                     testing_support::LogLinePattern(
-                         "Cannot save PDF: image file has no extension and no type was "
-                         "specified: "))))
-          << outcome.err;
-      EXPECT_EQ(outcome.out.find("Finished"), std::string::npos) << outcome.out;
-      EXPECT_EQ(FolderEntries(OutFolder()), Names{});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    ExpectSoundPdf(OutFolder() + "/l1.pdf");
+    if (c.reason.empty()) {
+      EXPECT_EQ(outcome.err, "");
+      continue;
     }
+    EXPECT_TRUE(std::regex_match(
+        outcome.err,
+        std::regex(testing_support::LogLinePattern("cannot read the settings file " +
+                                                   Escaped(settings) + ": " + c.reason) +
+                   testing_support::LogLinePattern(
+                       "no logo is configured: the report is made without one"))))
+        << outcome.err;
   }
 }
 
@@ -534,6 +534,64 @@ TEST_F(FaultTest, RunningOutOfMemoryFailsTheRunClearlyWithOneFailureNotice) {
     EXPECT_EQ(ReadText(PdfFolder() + "/r1.pdf"), kEarlierPdf);
     EXPECT_EQ(FolderEntries(PdfFolder()), Names{"r1.pdf"});
   }
+}
+
+// A PC user's output path that is a symbolic link stays one: the PDF replaces the file it leads to,
+// atomically in that file's folder, and leaves no temporary file in either folder.
+TEST_F(FaultTest, APcOutputPathThatIsALinkStaysALink) {
+  namespace fs = std::filesystem;
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // Under the root: link, its target.
+    std::string target;                                      // Under the root: where the PDF goes.
+    bool target_existed;
+  };
+  const std::vector<Case> cases = {
+      {"relative, to another folder", {{"out/r1.pdf", "../kept/r1.pdf"}}, "kept/r1.pdf", true},
+      {"absolute", {{"out/r1.pdf", Root() + "/kept/report.pdf"}}, "kept/report.pdf", true},
+      {"a chain of two", {{"out/r1.pdf", "r1-link.pdf"}, {"out/r1-link.pdf", "../kept/r1.pdf"}},
+       "kept/r1.pdf", true},
+      {"to a file not there yet", {{"out/r1.pdf", "../kept/new.pdf"}}, "kept/new.pdf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(OutFolder());
+    fs::remove_all(temp_.File("kept"));
+    fs::create_directories(OutFolder());
+    fs::create_directories(temp_.File("kept"));
+    if (c.target_existed) temp_.Write(c.target, kEarlierPdf);
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, temp_.File(link));
+    Outcome outcome = RunPcFitLog(OutFolder() + "/r1");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(temp_.File(link))) << link;
+      EXPECT_EQ(fs::read_symlink(temp_.File(link)).string(), target);
+    }
+    ExpectSoundPdf(temp_.File(c.target));
+    Names kept = {fs::path(c.target).filename().string()};
+    EXPECT_EQ(FolderEntries(temp_.File("kept")), kept);
+    EXPECT_EQ(FolderEntries(OutFolder()).size(), c.links.size());
+  }
+}
+
+// Memory running out on the thread that compresses closed pages ends the run as on the drawing
+// thread: the message, status -1, the failure notice, and the earlier PDF kept.
+TEST_F(FaultTest, RunningOutOfMemoryOnTheCompressingThreadFailsTheRunTheSameWay) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: pages are compressed on the drawing thread";
+  SetUpInstrument();
+  std::string rows = kFitLog;
+  for (int i = 0; i < 400; ++i) rows += "2024-04-02,08:30,Doe J.,3M 7502,OSHA CNP,Med,218,Whitaker Sam,Pass\n";
+  temp_.Write("tmp/long.csv", rows);
+  temp_.Write("reporting/PDF/r1.pdf", kEarlierPdf);
+  allocation_fault::FailOffThisThread();
+  Outcome outcome = Run({"gr", "long.csv", "r1", "-fl"});
+  allocation_fault::Disarm();
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_TRUE(MatchesLogLine(outcome.err, "Cannot make PDF: out of memory")) << outcome.err;
+  EXPECT_EQ(outcome.out.find("Finished"), std::string::npos);
+  EXPECT_EQ(Notices(), Names{"pdf_fail"});
+  EXPECT_EQ(ReadText(PdfFolder() + "/r1.pdf"), kEarlierPdf);
+  EXPECT_EQ(FolderEntries(PdfFolder()), Names{"r1.pdf"});
 }
 
 // Inputs at the size limits: they work, in time and memory in proportion to their size.

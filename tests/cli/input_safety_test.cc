@@ -80,32 +80,64 @@ class InputSafetyTest : public ::testing::Test {
   FakeSystem system_;
 };
 
-TEST_F(InputSafetyTest, OutputNamesThatLeaveThePdfFolderAreRefused) {
-  for (const std::string name : {"../r1", "", "a/../../r1"}) {
-    SCOPED_TRACE(name);
+// An output name is a plain file name: a "/" would write a hidden ".pdf" or follow a link out of the
+// PDF folder, and a line end would forge a log line (the log shows it escaped).
+TEST_F(InputSafetyTest, OutputNamesThatAreNoPlainFileNamesAreRefused) {
+  std::filesystem::create_directories(Root() + "/elsewhere");
+  std::filesystem::create_directories(Root() + "/reporting/PDF");
+  std::filesystem::create_directory_symlink(Root() + "/elsewhere", Root() + "/reporting/PDF/link");
+  struct Case {
+    std::string name;
+    std::string shown;  // As the log line quotes it.
+  };
+  const std::vector<Case> cases = {
+      {"../r1", "../r1"},   {"", ""},         {"a/../../r1", "a/../../r1"},
+      {"sub/", "sub/"},     {"/", "/"},       {"link/x", "link/x"},
+      {"r1\n2026/12/16 14:07:09 forged", "r1\\x0A2026/12/16 14:07:09 forged"},
+      {"r\x01", "r\\x01"}, {"tab\there", "tab\\x09here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
     system_.calls.clear();
-    Outcome outcome = Run({"gr", "log.csv", name, "-fl"});
+    Outcome outcome = Run({"gr", "log.csv", c.name, "-fl"});
     EXPECT_EQ(outcome.status, -1);
-    ExpectLogLines(outcome.err, {"output name \"" + Escaped(name) + "\" refused: .*"});
+    ExpectLogLines(outcome.err, {"output name \"" + Escaped(c.shown) + "\" refused: .*"});
     EXPECT_EQ(Notices(), Names{"pdf_fail"});
-    EXPECT_EQ(FolderEntries(Root() + "/reporting"), (Names{"Logo.png", "config"}));
-    EXPECT_EQ(FolderEntries(Root()), (Names{"reporting", "tmp"}));
+    EXPECT_EQ(FolderEntries(Root() + "/reporting"), (Names{"Logo.png", "PDF", "config"}));
+    EXPECT_EQ(FolderEntries(Root() + "/reporting/PDF"), Names{"link"});
+    EXPECT_EQ(FolderEntries(Root() + "/elsewhere"), Names{});
   }
 }
 
-TEST_F(InputSafetyTest, DataNamesThatLeaveTheDataFolderAreRefusedLikeUnreadableData) {
+// A data name is a plain file name too (its signatures carry it); a refused one is unusable data.
+TEST_F(InputSafetyTest, DataNamesThatAreNoPlainFileNamesAreRefusedLikeUnreadableData) {
   temp_.Write("log.csv", kFitLog);  // What "../log.csv" would reach.
-  Outcome outcome = Run({"gr", "../log.csv", "r1", "-fl"});
-  EXPECT_EQ(outcome.status, 1);
-  ExpectLogLines(outcome.err, {R"(data name "\.\./log\.csv" refused: it holds a "\.\." component)"});
-  EXPECT_EQ(Notices(), Names{});
+  temp_.Write("tmp/sub/log.csv", kFitLog);
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"../log.csv", R"(data name "\.\./log\.csv" refused: it holds a "\.\." component)"},
+      {"sub/log.csv", R"(data name "sub/log\.csv" refused: it holds a "/")"},
+      {"log.csv\n", R"(data name "log\.csv\\x0A" refused: it holds the control character 0x0A)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    system_.calls.clear();
+    Outcome outcome = Run({"gr", c.name, "r1", "-fl"});
+    EXPECT_EQ(outcome.status, 1);
+    ExpectLogLines(outcome.err, {c.message});
+    EXPECT_EQ(Notices(), Names{"pdf_fail"});
+  }
 
   temp_.Write("t1.csv", kFitReport);
-  outcome = Run({"gr", "../t1.csv", "r1", "-ifr"});
+  system_.calls.clear();
+  Outcome outcome = Run({"gr", "../t1.csv", "r1", "-ifr"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.out.ends_with("\nFit Report Started\n<nil>\n")) << outcome.out;
   ExpectLogLines(outcome.err, {R"(data name "\.\./t1\.csv" refused: .*)"});
-  EXPECT_EQ(Notices(), Names{});
+  EXPECT_EQ(Notices(), Names{"pdf_fail"});
   EXPECT_FALSE(std::filesystem::exists(Root() + "/reporting/PDF"));
 }
 

@@ -114,21 +114,23 @@ TEST(DeriveOutputPathTest, EnsuresThePdfExtension) {
   }
 }
 
-// On the instrument names stay inside their folders: an empty output name, or a ".." component in
-// an output or data name, is refused; dots that are no ".." component are ordinary names.
-TEST(CheckNameTest, NamesThatLeaveTheirFolderAreRefused) {
+// On the instrument names are plain file names in their folders: an empty output name, or a ".."
+// component, a "/" or a control byte in an output or data name, is refused (the name quoted with
+// its control bytes escaped); dots that are no ".." component are ordinary names.
+TEST(CheckNameTest, NamesThatAreNoPlainFileNamesAreRefused) {
   struct Case {
     std::string name;
     std::string output_error;  // Empty: accepted.
     std::string data_error;
   };
   const std::string kDotDot = "it holds a \"..\" component";
+  const std::string kSlash = "it holds a \"/\"";
   const std::vector<Case> cases = {
       {"r1", "", ""},
       {"..r1", "", ""},
       {"r1..", "", ""},
-      {"a/./b", "", ""},
       {"...", "", ""},
+      {"r 1.2 \x7F\xC3\xA9", "", ""},
       {"", "output name \"\" refused: it is empty", ""},
       {"..", "output name \"..\" refused: " + kDotDot, "data name \"..\" refused: " + kDotDot},
       {"../x", "output name \"../x\" refused: " + kDotDot,
@@ -136,6 +138,15 @@ TEST(CheckNameTest, NamesThatLeaveTheirFolderAreRefused) {
       {"a/../../x", "output name \"a/../../x\" refused: " + kDotDot,
        "data name \"a/../../x\" refused: " + kDotDot},
       {"a/..", "output name \"a/..\" refused: " + kDotDot, "data name \"a/..\" refused: " + kDotDot},
+      {"a/./b", "output name \"a/./b\" refused: " + kSlash, "data name \"a/./b\" refused: " + kSlash},
+      {"/", "output name \"/\" refused: " + kSlash, "data name \"/\" refused: " + kSlash},
+      {"sub/", "output name \"sub/\" refused: " + kSlash, "data name \"sub/\" refused: " + kSlash},
+      {"r1\n", "output name \"r1\\x0A\" refused: it holds the control character 0x0A",
+       "data name \"r1\\x0A\" refused: it holds the control character 0x0A"},
+      {std::string("r\0", 2), "output name \"r\\x00\" refused: it holds the control character 0x00",
+       "data name \"r\\x00\" refused: it holds the control character 0x00"},
+      {"\x1F", "output name \"\\x1F\" refused: it holds the control character 0x1F",
+       "data name \"\\x1F\" refused: it holds the control character 0x1F"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckOutputName(c.name).message(), c.output_error) << c.name;

@@ -308,7 +308,7 @@ TEST_F(RunTest, AFolderThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
   EXPECT_TRUE(outcome.out.ends_with("Finished Fit Log\n"));
 }
 
-TEST_F(RunTest, UnreadableDataEndsTheRunWithStatusOneAndNoNotice) {
+TEST_F(RunTest, UnreadableDataEndsTheRunWithStatusOneAndTheFailureNotice) {
   struct Case {
     std::string sw;
     std::string printed;
@@ -329,7 +329,7 @@ TEST_F(RunTest, UnreadableDataEndsTheRunWithStatusOneAndNoNotice) {
     EXPECT_TRUE(std::regex_match(
         outcome.err, std::regex(LogLinePattern(".*" + Root() + "/tmp/missing\\.csv.*"))))
         << outcome.err;
-    EXPECT_TRUE(system_.calls.empty());
+    EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_fail"});
     EXPECT_TRUE(system_.folders_made.empty());
   }
 }
@@ -391,28 +391,30 @@ TEST_F(UserFolderSettingsTest, AMissingOrEmptyFileIsAnnounced) {
   for (bool empty_file : {false, true}) {
     if (empty_file) temp_.Write("home\\Documents\\Tarsel\\Quorvane\\Reports\\config\\report.cfg", "");
     Outcome outcome = RunFitLog();
-    // Without settings there is no logo to place, so the save fails.
-    EXPECT_EQ(outcome.status, -1);
+    // Without settings the report has no logo.
+    EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + SettingsFile() +
-                               "\nConfig File Empty or Missing\n" + temp_.File("l1") + ".pdf\n");
+                               "\nConfig File Empty or Missing\n" + temp_.File("l1") +
+                               ".pdf\nFinished Fit Log\n");
   }
 }
 
 TEST_F(UserFolderSettingsTest, NoHomeFolderCountsAsAMissingFile) {
   Outcome outcome = RunFitLog();
-  EXPECT_EQ(outcome.status, -1);
+  EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, kVersionLines + "PC mode\nConfig File Empty or Missing\n" +
-                             temp_.File("l1") + ".pdf\n");
+                             temp_.File("l1") + ".pdf\nFinished Fit Log\n");
 }
 
 TEST_F(RunTest, OtherSettingsSourcesAreQuietWhenEmpty) {
   std::string data = temp_.Write("log.csv", kFitLog);
   Outcome pc = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", temp_.File("none.cfg")});
   EXPECT_EQ(pc.out, kVersionLines + "PC mode\n" + temp_.File("none.cfg") + "\n" +
-                        temp_.File("l1") + ".pdf\n");
+                        temp_.File("l1") + ".pdf\nFinished Fit Log\n");
   WriteEmbeddedData("log.csv", kFitLog);
   Outcome embedded = Run({"gr", "log.csv", "l1", "-fl"});
-  EXPECT_EQ(embedded.out, kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() + "\n");
+  EXPECT_EQ(embedded.out,
+            kVersionLines + "Embedded mode\n" + EmbeddedSettingsPath() + "\nFinished Fit Log\n");
 }
 
 TEST_F(RunTest, AnUnreadableSettingsFileIsLoggedWithItsNameAndTheReasonAndTheRunGoesOn) {
@@ -428,11 +430,12 @@ TEST_F(RunTest, AnUnreadableSettingsFileIsLoggedWithItsNameAndTheReasonAndTheRun
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
     Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", c.settings});
-    // The run goes on as it always has: with no settings there is no logo, and the save says so.
+    // The run goes on: with no settings the report has no logo.
+    EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(std::regex_match(
         outcome.err, std::regex(LogLinePattern("cannot read the settings file " + c.settings +
                                                ": " + c.reason) +
-                                R"(\d{4}/[\s\S]*Cannot save PDF: [\s\S]*)")))
+                                LogLinePattern("no logo is configured: the report is made without one"))))
         << outcome.err;
   }
 }

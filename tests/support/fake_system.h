@@ -34,6 +34,7 @@ class FakeSystem : public cli::System {
     return real_->ReadFile(path, max_bytes);
   }
   bool IsRegularFile(const std::string& path) const override { return real_->IsRegularFile(path); }
+  std::string SaveTarget(const std::string& path) const override { return real_->SaveTarget(path); }
   std::string RunProgram(const std::string& program,
                          const std::vector<std::string>& args) override {
     calls.push_back({program, args});
