@@ -2,7 +2,9 @@
 
 #include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/inputs.h"
 #include "cli/log.h"
@@ -335,9 +337,12 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
   //
   // A PC user's output path may be a link to where the reports are kept: the link stays, and the
   // file it leads to is replaced. On the instrument the name is the PDF itself, in its own folder.
-  base::Status saved =
-      ispc_ ? document.Save(system_.SaveTarget(outputpath), base::Durability::kWithSystem)
-            : document.Save(outputpath, base::Durability::kOnStorage);
+  const std::string target = ispc_ ? system_.SaveTarget(outputpath) : outputpath;
+  const base::Durability durability =
+      ispc_ ? base::Durability::kWithSystem : base::Durability::kOnStorage;
+  base::Status saved = document.Save([&](const std::vector<std::string_view>& pieces) {
+    return system_.WriteFileAtomically(target, pieces, durability);
+  });
   if (!saved.ok()) {
     log_.Line("Cannot save PDF: " + saved.message() + "\n");
     return Fail();

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/status.h"
 #include "base/time_zone.h"
 
@@ -28,6 +30,11 @@ class System {
   // directory"; anything but a regular file, and a file over the limit, is refused unread (a
   // Status::Refusal) without waiting, as base::ReadRegularFile does.
   virtual base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) = 0;
+  // Writes `pieces`, one after another, as the file at `path`, atomically and as durably as asked,
+  // as base::WriteFileAtomically does.
+  virtual base::Status WriteFileAtomically(const std::string& path,
+                                           const std::vector<std::string_view>& pieces,
+                                           base::Durability durability) = 0;
   // Whether `path` names an existing regular file (after symbolic links).
   virtual bool IsRegularFile(const std::string& path) const = 0;
   // Creates `path` and any missing parents; an existing folder is fine.

@@ -166,6 +166,12 @@ class RealSystem : public System {
     return failure;
   }
 
+  base::Status WriteFileAtomically(const std::string& path,
+                                   const std::vector<std::string_view>& pieces,
+                                   base::Durability durability) override {
+    return base::WriteFileAtomically(path, pieces, durability);
+  }
+
   base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
     return base::ReadRegularFile(path, max_bytes);
   }

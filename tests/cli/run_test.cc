@@ -346,6 +346,20 @@ TEST_F(RunTest, AFailedSaveLogsAndSendsOnlyTheFailureNotice) {
   EXPECT_FALSE(std::filesystem::exists(PdfFolder() + "r1.pdf"));
 }
 
+TEST_F(RunTest, AFailedWriteThroughTheSystemFailsTheSaveWithTheNotice) {
+  WriteEmbeddedSettings(kLogo);
+  WriteEmbeddedData("t1.csv", kFitReport);
+  system_.write_error = "write /reporting/PDF/r1.pdf: No space left on device";
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, -1);
+  EXPECT_TRUE(std::regex_match(
+      outcome.err, std::regex(LogLinePattern("Cannot save PDF: write /reporting/PDF/r1.pdf: No "
+                                             "space left on device"))))
+      << outcome.err;
+  EXPECT_EQ(system_.files_written, std::vector<std::string>{PdfFolder() + "r1.pdf"});
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_fail"});
+}
+
 TEST_F(RunTest, AFailedSaveInPcModeSendsNoNotice) {
   std::string data = temp_.Write("log.csv", kFitLog);
   Outcome outcome = Run({"gr", data, temp_.File("no-folder/l1"), "-fl", "-pc", "Logo=" + kLogo});

@@ -16,6 +16,7 @@
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 #include "support/count.h"
+#include "support/save_to_file.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(Save, WritesTheFileAndQpdfFindsNoFault) {
   doc.Stroke();
   doc.Rect(40, 120, 100, 20, pdf::RectStyle::kFill);
   const std::string path = dir.File("report.pdf");
-  ASSERT_TRUE(doc.Save(path).ok());
+  ASSERT_TRUE(testing_support::SaveToFile(doc, path).ok());
   auto bytes = base::ReadFileBytes(path);
   ASSERT_TRUE(bytes.ok());
   EXPECT_EQ(bytes.value().rfind("%PDF-1.4\n", 0), 0u);
@@ -192,44 +193,38 @@ TEST(Save, WritesTheFileAndQpdfFindsNoFault) {
   EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
 }
 
-TEST(Save, ALatchedErrorIsReturnedAndNoFileIsTouched) {
-  testing_support::TempDir dir;
-  const std::string fresh = dir.File("fresh.pdf");
-  const std::string existing = dir.Write("existing.pdf", "old contents");
+TEST(Save, ALatchedErrorIsReturnedAndNothingIsWritten) {
   pdf::Document doc = FooterDocument();
+  testing_support::TempDir dir;
   doc.Image(dir.Write("logo", "no picture"), 0, 0, 100, 0);
-  for (const std::string& path : {fresh, existing}) {
-    base::Status status = doc.Save(path);
-    EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.message(),
-              "image file has no extension and no type was specified: " + dir.File("logo"));
-  }
-  EXPECT_FALSE(std::filesystem::exists(fresh));
-  EXPECT_EQ(base::ReadFileBytes(existing).value(), "old contents");
+  int writes = 0;
+  base::Status status = doc.Save([&](const std::vector<std::string_view>&) {
+    ++writes;
+    return base::Status::Ok();
+  });
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(status.message(),
+            "image file has no extension and no type was specified: " + dir.File("logo"));
+  EXPECT_EQ(writes, 0);
 }
 
-TEST(Save, AFailedWriteIsReturnedAndLeavesTheTargetAlone) {
-  testing_support::TempDir dir;
+TEST(Save, AFailedWriteIsReturnedAndTheDocumentStaysWhole) {
   pdf::Document doc = FooterDocument();
   doc.Write(12, "text");
-  base::Status missing_folder = doc.Save(dir.File("no/such/folder/out.pdf"));
-  EXPECT_FALSE(missing_folder.ok());
-  EXPECT_NE(missing_folder.message().find(dir.File("no/such/folder/out.pdf")), std::string::npos);
+  base::Status failed = doc.Save([](const std::vector<std::string_view>&) {
+    return base::Status::Error("write out.pdf: No space left on device");
+  });
+  EXPECT_EQ(failed.message(), "write out.pdf: No space left on device");
 
-  // A target that cannot be replaced: an existing folder stays as it was, with nothing beside it.
-  const std::string kept = dir.Write("target.pdf/inside.txt", "kept");
-  EXPECT_FALSE(doc.Save(dir.File("target.pdf")).ok());
-  EXPECT_EQ(base::ReadFileBytes(kept).value(), "kept");
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1u);
-
-  // The document is still whole: a later save to a good path works.
-  EXPECT_TRUE(doc.Save(dir.File("good.pdf")).ok());
+  // A later save gets the whole file, and the footer ran once, not per save.
+  std::string file;
+  ASSERT_TRUE(doc.Save([&](const std::vector<std::string_view>& pieces) {
+    for (std::string_view piece : pieces) file.append(piece);
+    return base::Status::Ok();
+  }).ok());
+  EXPECT_EQ(file, doc.Finish().value());
   auto pages = testing_support::ReadPage(doc, 1);
-  EXPECT_EQ(pages.Find("Page 1/{nb}").size(), 1u);  // The footer ran once, not per save.
+  EXPECT_EQ(pages.Find("Page 1/{nb}").size(), 1u);
 }
 
 TEST(Save, AnEmptyDocumentGetsOneBlankPage) {

@@ -9,6 +9,7 @@
 #include "fonts/truetype_face.h"
 #include "pdfwriter/layout/document.h"
 #include "support/pdf_tools.h"
+#include "support/save_to_file.h"
 #include "support/temp_dir.h"
 
 namespace pdf {
@@ -34,7 +35,7 @@ Document Utf8Document() {
 
 std::string Save(Document& doc, const TempDir& dir, const std::string& name) {
   const std::string path = dir.File(name);
-  EXPECT_TRUE(doc.Save(path).ok());
+  EXPECT_TRUE(testing_support::SaveToFile(doc, path).ok());
   return path;
 }
 

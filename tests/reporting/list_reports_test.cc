@@ -13,6 +13,7 @@
 #include "support/page_reader.h"
 #include "support/pdf_tools.h"
 #include "support/read_source.h"
+#include "support/save_to_file.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
@@ -210,7 +211,7 @@ TEST_P(ListReportTest, EveryPageShowsItsNumberOfTheTotalAtTheFoot) {
   if (!testing_support::HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
   TempDir dir;
   const std::string path = dir.File("report.pdf");
-  ASSERT_TRUE(doc.Save(path).ok());
+  ASSERT_TRUE(testing_support::SaveToFile(doc, path).ok());
   const std::string text = testing_support::ExtractText(path);
   EXPECT_NE(text.find("Page 1/2"), std::string::npos) << text;
   EXPECT_NE(text.find("Page 2/2"), std::string::npos) << text;

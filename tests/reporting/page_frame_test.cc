@@ -8,6 +8,7 @@
 
 #include "list_report_fixture.h"
 #include "support/page_reader.h"
+#include "support/save_to_file.h"
 #include "support/temp_dir.h"
 
 namespace reporting {
@@ -220,7 +221,7 @@ TEST(DrawLetterhead, NoLogoPathMeansNoLogo) {
   EXPECT_NEAR(saved.y, 109.3, kEps);
   EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
   EXPECT_TRUE(ReadPage(doc, 1).images.empty());
-  EXPECT_TRUE(doc.Save(dir.File("out.pdf")).ok());
+  EXPECT_TRUE(testing_support::SaveToFile(doc, dir.File("out.pdf")).ok());
 }
 
 TEST(DrawLetterhead, AnUnplaceableLogoPutsTheDocumentInError) {
@@ -233,7 +234,7 @@ TEST(DrawLetterhead, AnUnplaceableLogoPutsTheDocumentInError) {
     DrawLetterhead(doc, ShortSettings(), head);
     EXPECT_TRUE(doc.HasError()) << logo;
     const std::string out = dir.File("out.pdf");
-    EXPECT_FALSE(doc.Save(out).ok()) << logo;
+    EXPECT_FALSE(testing_support::SaveToFile(doc, out).ok()) << logo;
     EXPECT_FALSE(std::filesystem::exists(out)) << logo;
   }
 }

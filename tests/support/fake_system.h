@@ -1,11 +1,12 @@
 // A System for run-control tests: fixed folders under a temporary root, a chosen home folder and
-// clock, real file reading and folder creation (or a chosen failure), and a record of the files it
-// read and the programs it was asked to run.
+// clock, real file reading, writing and folder creation (or a chosen failure), and a record of the
+// files it read and wrote and the programs it was asked to run.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/system.h"
@@ -33,6 +34,13 @@ class FakeSystem : public cli::System {
     if (read_error) return base::Status::Error(*read_error);
     return real_->ReadFile(path, max_bytes);
   }
+  base::Status WriteFileAtomically(const std::string& path,
+                                   const std::vector<std::string_view>& pieces,
+                                   base::Durability durability) override {
+    files_written.push_back(path);
+    if (write_error) return base::Status::Error(*write_error);
+    return real_->WriteFileAtomically(path, pieces, durability);
+  }
   bool IsRegularFile(const std::string& path) const override { return real_->IsRegularFile(path); }
   std::string SaveTarget(const std::string& path) const override { return real_->SaveTarget(path); }
   std::string RunProgram(const std::string& program,
@@ -48,6 +56,7 @@ class FakeSystem : public cli::System {
   std::optional<std::string> home;
   std::optional<std::string> folder_error;  // MakeFolders fails with this text when set.
   std::optional<std::string> read_error;    // ReadFile fails with this text when set.
+  std::optional<std::string> write_error;   // WriteFileAtomically fails with this text when set.
   std::string program_result;               // What RunProgram reports ("" for status 0).
   std::time_t now = 1717430400;
 
@@ -55,6 +64,7 @@ class FakeSystem : public cli::System {
   std::vector<ProgramCall> calls;
   std::vector<std::string> folders_made;
   std::vector<std::string> files_read;
+  std::vector<std::string> files_written;
 
  private:
   std::string root_;

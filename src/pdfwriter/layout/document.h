@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_io.h"
 #include "base/status.h"
 #include "base/text_encoding.h"
 #include "pdfwriter/types.h"
@@ -142,11 +141,14 @@ class Document {
   // Latches `error` unless an error is already held. Used by the writer's own parts.
   void Fail(base::Status error);
 
-  // Finishes the document (footer of the last page, page-count alias) and writes it atomically to
-  // `path`, flushed to storage unless `durability` leaves it to the system. Returns the latched error
-  // without touching the disk, or the error of writing.
-  base::Status Save(const std::string& path,
-                    base::Durability durability = base::Durability::kOnStorage);
+  // Receives a finished file as pieces to be written one after another, and returns the error of
+  // writing them. The pieces are valid only during the call: most of them are the pages' compressed
+  // content where the writer keeps it, handed over without being copied into one buffer.
+  using FileWriter = std::function<base::Status(const std::vector<std::string_view>& pieces)>;
+  // Finishes the document (footer of the last page, page-count alias) and hands its bytes to
+  // `write`; the writer itself opens no file. Returns the latched error without calling `write`, or
+  // the error `write` returns.
+  base::Status Save(const FileWriter& write);
   // Finishes the document and returns the PDF bytes, or the latched error.
   base::Result<std::string> Finish();
 
@@ -163,8 +165,8 @@ class Document {
 
   // Content streams are Flate-compressed unless turned off (tests read them back as text).
   void SetCompression(bool on);
-  // Fixes the creation and modification dates written to the document information, as seconds since
-  // 1970 UTC; by default the clock is read at save time.
+  // Sets the creation and modification dates written to the document information, as seconds since
+  // 1970 UTC. The writer reads no clock: unless this is called they are 1970-01-01.
   void SetCreationTime(long long seconds_since_epoch);
   // Makes the document an archival (PDF/A-1b) file whose title is `title` (UTF-8): metadata in XMP
   // beside the document information, an sRGB output intent, a file identifier, and pictures without

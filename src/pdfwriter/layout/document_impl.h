@@ -62,7 +62,7 @@ struct Document::Impl {
   bool in_footer = false;
 
   bool compress = true;
-  std::optional<long long> creation_time;
+  long long creation_time = 0;  // Seconds since 1970 UTC, set by the caller.
   bool finished = false;
 
   // --- document.cc ---

@@ -1,8 +1,6 @@
 // Finishing a document (footer of the last page) and writing it out.
-#include <ctime>
 #include <utility>
 
-#include "base/file_io.h"
 #include "pdfwriter/layout/document.h"
 #include "pdfwriter/layout/document_impl.h"
 
@@ -23,9 +21,7 @@ base::Status Document::Impl::Complete(Document& doc) {
 }
 
 OutputOptions Document::Impl::Output() const {
-  const long long now =
-      creation_time ? *creation_time : static_cast<long long>(std::time(nullptr));
-  return OutputOptions{alias, compress, now};
+  return OutputOptions{alias, compress, creation_time};
 }
 
 base::Result<std::string> Document::Finish() {
@@ -35,14 +31,14 @@ base::Result<std::string> Document::Finish() {
   return d.writer.Serialize(d.Output());
 }
 
-base::Status Document::Save(const std::string& path, base::Durability durability) {
+base::Status Document::Save(const FileWriter& write) {
   Impl& d = *impl_;
   base::Status completed = d.Complete(*this);
   if (!completed.ok()) return completed;
   // Written in pieces: the pages' compressed content, most of the file, is not copied first.
   base::Result<PdfFile> file = d.writer.SerializeFile(d.Output());
   if (!file.ok()) return file.status();
-  return base::WriteFileAtomically(path, file.value().Pieces(), durability);
+  return write(file.value().Pieces());
 }
 
 }  // namespace pdf
