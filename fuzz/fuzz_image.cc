@@ -8,8 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::string path = fuzz::WriteScratchFile(bytes, FUZZ_IMAGE_SUFFIX);
+  const std::string path = "picture" FUZZ_IMAGE_SUFFIX;
   pdf::Document doc(pdf::Orientation::kPortrait);
+  doc.SetPictureReader([&bytes](const std::string&) { return base::Result<std::string>(bytes); });
   doc.SetCreationTime(0);
   doc.AddPage();
   doc.Image(path, 10, 10, 100, 0);

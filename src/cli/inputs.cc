@@ -77,4 +77,8 @@ SettingsRead ReadSettingsFile(const std::string& source, System& system) {
   return read;
 }
 
+pdf::PictureReader LogoReader(System& system) {
+  return [&system](const std::string& path) { return system.ReadFile(path, kMaxLogoFileBytes); };
+}
+
 }  // namespace cli

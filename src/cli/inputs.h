@@ -10,6 +10,7 @@
 #include "base/text_encoding.h"
 #include "cli/paths.h"
 #include "cli/system.h"
+#include "pdfwriter/types.h"
 #include "reporting/settings.h"
 
 namespace cli {
@@ -23,6 +24,12 @@ base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, S
 // else as Windows-1252), with what it was written in.
 base::Result<base::DecodedText> ReadTextSource(const Source& source, uint64_t max_bytes,
                                                System& system);
+
+// Largest logo file read; a larger one (or anything but a regular file) is refused unread.
+inline constexpr uint64_t kMaxLogoFileBytes = 64ull << 20;
+
+// Reads the pictures a report places (its logo) through `system`, within kMaxLogoFileBytes.
+pdf::PictureReader LogoReader(System& system);
 
 // The text of a signature `source` (read as ReadSource does, within reporting::kMaxSignatureBytes):
 // UTF-16 by its byte-order mark converted to UTF-8, a UTF-8 byte-order mark dropped, any other bytes

@@ -97,7 +97,7 @@ class Run {
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
   reporting::ReportContext Context() const {
-    return reporting::ReportContext{now_, system_.LocalZone()};
+    return reporting::ReportContext{now_, system_.LocalZone(), LogoReader(system_)};
   }
 
   const std::vector<std::string>& args_;

@@ -1,5 +1,11 @@
-// Value types shared by both tiers of the writer: page geometry, font styles, drawing styles.
+// Value types shared by the writer's rooms and its callers: page geometry, font styles, drawing
+// styles, where pictures come from.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/status.h"
 
 namespace pdf {
 
@@ -17,6 +23,10 @@ struct Point {
   double x = 0;
   double y = 0;
 };
+
+// Gives the writer the bytes of the picture file at `path`, or the reason they cannot be read. The
+// writer opens no file: its caller says where pictures come from.
+using PictureReader = std::function<base::Result<std::string>(const std::string& path)>;
 
 // Page sizes of A4 in points, upright.
 inline constexpr double kA4Width = 595.28;

@@ -80,7 +80,7 @@ base::Result<CalSummaryData> ReadCalSummaryData(std::string text) {
 
 pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings settings,
                                         const ReportContext& context) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
   const double pWidth = doc.PageSize().width;
 
   Letterhead head;

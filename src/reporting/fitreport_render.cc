@@ -292,7 +292,7 @@ pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& su
   const STime now = ParseTestDate(frData.Header, context.zone).date;
   const Names names = fit_parts::namesOf(frData);
 
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture);
   // A report that runs onto more pages numbers them like the list reports do.
   SetPageNumberFooter(doc);
   const double pWidth = doc.PageSize().width;

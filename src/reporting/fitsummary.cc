@@ -48,7 +48,7 @@ base::Result<FitSummaryData> ReadFitSummaryData(std::string text) {
 // The fit log always shows the settings logo.
 pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings settings,
                                        const ReportContext& context) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
   const double pWidth = doc.PageSize().width;
 
   Letterhead head;

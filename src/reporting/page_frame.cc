@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace reporting {
 namespace {
@@ -47,8 +48,10 @@ void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
 
 }  // namespace
 
-pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer) {
+pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
+                                pdf::PictureReader read_picture) {
   pdf::Document doc(orientation);
+  doc.SetPictureReader(std::move(read_picture));
   // The readers hand over UTF-8, whatever the sources were written in.
   doc.SetTextEncoding(base::TextEncoding::kUtf8);
   doc.SetMargins(defaultMargin, defaultMargin, defaultMargin);

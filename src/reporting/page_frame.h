@@ -26,9 +26,10 @@ struct Letterhead {
   double logo_x = 0;
 };
 
-// A new A4 document in points with margins of 40; with `footer` the "Page n/{nb}" footer is
-// installed. Page 1 is opened.
-pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer);
+// A new A4 document in points with margins of 40 whose pictures are read by `read_picture`; with
+// `footer` the "Page n/{nb}" footer is installed. Page 1 is opened.
+pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
+                                pdf::PictureReader read_picture = {});
 
 // Installs the footer hook ("Page %d/{nb}", Helvetica-Oblique 8, centred 20 above the bottom edge)
 // and the page-count alias "{nb}".

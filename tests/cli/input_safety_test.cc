@@ -207,7 +207,7 @@ TEST_F(InputSafetyTest, PathsHoldingCommasOrEqualsSignsThatNameFilesAreRead) {
   const std::string settings = temp_.Write("a=b/report.cfg", "Logo=" + kLogo + "\n");
   Outcome outcome = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", settings});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(system_.files_read, (Names{settings, data}));
+  EXPECT_EQ(system_.files_read, (Names{settings, data, kLogo}));
   ExpectSoundPdf(temp_.File("l1.pdf"));
 }
 

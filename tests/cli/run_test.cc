@@ -188,7 +188,7 @@ TEST_F(RunTest, EveryFileIsReadThroughTheSystemInOrder) {
   EXPECT_EQ(system_.files_read,
             (std::vector<std::string>{EmbeddedSettingsPath(), Root() + "/tmp/t1.csv",
                                       Root() + "/data/Subject_Sigs/t1.csv",
-                                      Root() + "/data/Operator_Sigs/t1.csv"}));
+                                      Root() + "/data/Operator_Sigs/t1.csv", kLogo}));
 }
 
 TEST_F(RunTest, ThePdfIsDatedByTheSystemClock) {

@@ -11,6 +11,7 @@
 #include "pdfwriter/output/hex_string_replace.h"
 #include "pdfwriter/output/md5.h"
 #include "pdfwriter/images/opaque_picture.h"
+#include "support/picture_files.h"
 #include "support/count.h"
 
 namespace pdf {
@@ -111,6 +112,7 @@ TEST(OpaquePicture, OtherPicturesKeepTheirSamples) {
 // A one-page document with a logo of `image`, finished at a fixed time.
 std::string Finished(const std::string& image, bool archival) {
   Document doc(Orientation::kPortrait);
+  doc.SetPictureReader(testing_support::ReadPicturesFromDisk());
   if (archival) doc.SetArchival("Test Fit Report");
   doc.SetCreationTime(1717430400);
   doc.AddPage();

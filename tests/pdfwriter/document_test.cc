@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pdfwriter/layout/document.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 
@@ -14,6 +15,7 @@ using testing_support::ReadPage;
 
 pdf::Document ReportPage() {
   pdf::Document doc(pdf::Orientation::kPortrait);
+  doc.SetPictureReader(testing_support::ReadPicturesFromDisk());
   doc.SetMargins(40, 40, 40);
   doc.AddPage();
   return doc;

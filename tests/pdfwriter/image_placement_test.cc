@@ -8,6 +8,7 @@
 
 #include "base/file_io.h"
 #include "pdfwriter/layout/document.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 #include "support/count.h"
@@ -22,6 +23,7 @@ std::string Fixture(const std::string& name) {
 
 pdf::Document LandscapePage() {
   pdf::Document doc(pdf::Orientation::kLandscape);
+  doc.SetPictureReader(testing_support::ReadPicturesFromDisk());
   doc.SetMargins(40, 40, 40);
   doc.SetCompression(false);
   doc.AddPage();

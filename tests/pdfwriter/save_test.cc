@@ -13,6 +13,7 @@
 #include "base/file_io.h"
 #include "pdfwriter/layout/document.h"
 #include "pdfwriter/compression/flate.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
 #include "support/count.h"
@@ -23,6 +24,7 @@ namespace {
 // A landscape report document with the "Page n/{nb}" footer, as the list reports make it.
 pdf::Document FooterDocument() {
   pdf::Document doc(pdf::Orientation::kLandscape);
+  doc.SetPictureReader(testing_support::ReadPicturesFromDisk());
   doc.SetMargins(40, 40, 40);
   doc.SetFooterHook([](pdf::Document& d) {
     d.SetY(-20);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reporting/fitreport.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"
 
@@ -66,7 +67,7 @@ class FitReportLongTextTest : public ::testing::Test {
   }
 
   Settings settings_;
-  ReportContext context_{0, base::ProcessTimeZone()};
+  ReportContext context_{0, base::ProcessTimeZone(), testing_support::ReadPicturesFromDisk()};
 };
 
 // The runs written at column left edge `x`, in drawing order.

@@ -11,6 +11,7 @@
 #include "reporting/fitreport.h"
 #include "reporting/stime.h"
 #include "reporting/fitreport_layout.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"
 #include "support/temp_dir.h"
@@ -131,7 +132,7 @@ class FitReportLayoutTest : public ::testing::Test {
 
   Settings settings_;
   std::ostringstream out_;
-  ReportContext context_{0, base::ProcessTimeZone()};
+  ReportContext context_{0, base::ProcessTimeZone(), testing_support::ReadPicturesFromDisk()};
 };
 
 TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {

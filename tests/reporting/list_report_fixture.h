@@ -11,6 +11,7 @@
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/table.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 
 namespace list_report_testing {
@@ -42,7 +43,8 @@ inline reporting::Settings ShortSettings() {
 
 // The context of a run at FixedNow().
 struct ContextHolder {
-  reporting::ReportContext context{FixedNow(), base::ProcessTimeZone()};
+  reporting::ReportContext context{FixedNow(), base::ProcessTimeZone(),
+                                   testing_support::ReadPicturesFromDisk()};
 };
 
 // Texts are built by appending: "literal" + std::string trips a false -Wrestrict in GCC 12 at -O3.

@@ -15,6 +15,7 @@
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fitsummary.h"
+#include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"
 
@@ -105,7 +106,8 @@ TEST(LongTextPages, FitReport) {
                              "Bending over to touch the toes, then standing up again slowly"}) {
       for (bool longNotes : {false, true}) {
         SCOPED_TRACE(std::to_string(steps) + " x " + name + (longNotes ? ", long notes" : ""));
-        const ReportContext context{0, base::ProcessTimeZone()};
+        const ReportContext context{0, base::ProcessTimeZone(),
+                                    testing_support::ReadPicturesFromDisk()};
         const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
         FitReportData data = FitData(steps, name);
         if (longNotes) data.Bottom[6] = pageOfNotes;

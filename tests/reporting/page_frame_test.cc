@@ -8,6 +8,7 @@
 
 #include "list_report_fixture.h"
 #include "support/page_reader.h"
+#include "support/picture_files.h"
 #include "support/save_to_file.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,11 @@ using testing_support::TextRun;
 constexpr double kCellMargin = 2.835;
 // Positions read back from the page carry the three decimals the writer prints.
 constexpr double kEps = 1e-3;
+
+// A report's document whose logo is read from disk, as run control reads it.
+pdf::Document ReportDocument(pdf::Orientation orientation, bool footer) {
+  return NewReportDocument(orientation, footer, testing_support::ReadPicturesFromDisk());
+}
 
 Letterhead ListLetterhead() {
   Letterhead head;
@@ -74,7 +80,7 @@ TEST(GeneratedDateText, FourDigitYearTwoDigitFieldsAndTheMinutesLast) {
 }
 
 TEST(NewReportDocument, OpensPageOneAtTheMarginsOfFortyPoints) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   EXPECT_EQ(doc.PageNumber(), 1);
   EXPECT_NEAR(doc.PageSize().width, 841.89, kEps);
   EXPECT_NEAR(doc.PageSize().height, 595.28, kEps);
@@ -85,7 +91,7 @@ TEST(NewReportDocument, OpensPageOneAtTheMarginsOfFortyPoints) {
 }
 
 TEST(DrawLetterhead, PlacesSettingsLinesTitleDateRuleAndLogo) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   const pdf::Point saved = DrawLetterhead(doc, ShortSettings(), ListLetterhead());
   ASSERT_FALSE(doc.HasError()) << doc.FirstError().message();
 
@@ -153,7 +159,7 @@ TEST(DrawLetterhead, RuleEndAndLogoFollowTheReport) {
       {pdf::Orientation::kPortrait, 550, 463.28},
   };
   for (const Case& c : cases) {
-    pdf::Document doc = NewReportDocument(c.orientation, false);
+    pdf::Document doc = ReportDocument(c.orientation, false);
     Letterhead head = ListLetterhead();
     head.rule_right = c.rule_right;
     head.logo_x = c.logo_x;
@@ -184,7 +190,7 @@ TEST(DrawLetterhead, ASquareOrUprightLogoIsScaledToStayAboveTheRule) {
        {pdf::Orientation::kLandscape, pdf::Orientation::kPortrait}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.logo);
-      pdf::Document doc = NewReportDocument(orientation, false);
+      pdf::Document doc = ReportDocument(orientation, false);
       Letterhead head = ListLetterhead();
       head.logo_path = c.logo;
       head.logo_x = doc.PageSize().width - 132;
@@ -203,7 +209,7 @@ TEST(DrawLetterhead, ASquareOrUprightLogoIsScaledToStayAboveTheRule) {
 }
 
 TEST(DrawLetterhead, AnEmptyLineKeepsTheLetterheadsHeight) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   Settings settings = ShortSettings();
   settings.l1.clear();
   const pdf::Point saved = DrawLetterhead(doc, settings, ListLetterhead());
@@ -214,7 +220,7 @@ TEST(DrawLetterhead, AnEmptyLineKeepsTheLetterheadsHeight) {
 // A letterhead without a logo path has no logo, and the document saves.
 TEST(DrawLetterhead, NoLogoPathMeansNoLogo) {
   testing_support::TempDir dir;
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   Letterhead head = ListLetterhead();
   head.logo_path = "";
   const pdf::Point saved = DrawLetterhead(doc, ShortSettings(), head);
@@ -228,7 +234,7 @@ TEST(DrawLetterhead, AnUnplaceableLogoPutsTheDocumentInError) {
   testing_support::TempDir dir;
   const std::vector<std::string> logos = {dir.File("missing.png"), dir.Write("nameless", "text")};
   for (const std::string& logo : logos) {
-    pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+    pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
     Letterhead head = ListLetterhead();
     head.logo_path = logo;
     DrawLetterhead(doc, ShortSettings(), head);
@@ -240,7 +246,7 @@ TEST(DrawLetterhead, AnUnplaceableLogoPutsTheDocumentInError) {
 }
 
 TEST(CreateFooter, ClosingAPageDrawsItsNumberCentredAtTheFoot) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   doc.SetFont("Times", pdf::FontStyle::kRegular, 11);
   doc.AddPage();
 
@@ -257,13 +263,13 @@ TEST(CreateFooter, ClosingAPageDrawsItsNumberCentredAtTheFoot) {
 }
 
 TEST(CreateFooter, WithoutTheFooterClosingAPageDrawsNothing) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kPortrait, false);
   doc.AddPage();
   EXPECT_TRUE(ReadPage(doc, 1).texts.empty());
 }
 
 TEST(CreateFooter, TheAliasBecomesThePageCountEverywhere) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true);
+  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   doc.SetCompression(false);
   Settings settings = ShortSettings();
   settings.l2 = "Branch {nb}";
@@ -284,7 +290,7 @@ TEST(MoveDown, BreaksTheLineByTheFontSizeTimesTheScale) {
   };
   const std::vector<Case> cases = {{12, 1.1, 13.2}, {16, 1.1, 17.6}, {10, 2, 20}, {12, 1.5, 18}};
   for (const Case& c : cases) {
-    pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false);
+    pdf::Document doc = ReportDocument(pdf::Orientation::kPortrait, false);
     doc.SetFont("Times", pdf::FontStyle::kRegular, c.size);
     doc.MoveTo(300, 200);
     moveDown(doc, c.scale);

@@ -27,8 +27,6 @@ struct Picture {
 
 // Largest picture accepted, in pixels; larger ones are refused before any pixel memory is taken.
 inline constexpr long long kMaxPicturePixels = 50'000'000;
-// Largest picture file read; a larger one (or anything but a regular file) is refused unread.
-inline constexpr unsigned long long kMaxPictureFileBytes = 64ull << 20;
 
 // Decodes `bytes` as a picture of `type` ("png", "jpeg" or "gif", lower case). A file that is not a
 // complete picture of that type gives an error naming the decoder's reason; never a crash.

@@ -126,6 +126,8 @@ class Document {
   // per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type = {});
+  // Where Image() gets a picture file's bytes. Without a reader every picture fails to place.
+  void SetPictureReader(PictureReader read);
   // The picture's size in pixels, read and decoded as Image() does (and kept for it). An error is
   // returned, not latched: Image() latches it when the picture is placed.
   base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type = {});

@@ -37,6 +37,10 @@ void Document::Image(const std::string& path, double x, double y, double w, doub
   impl_->writer.Image(path, x, y, w, h, type);
 }
 
+void Document::SetPictureReader(PictureReader read) {
+  impl_->writer.SetPictureReader(std::move(read));
+}
+
 base::Result<Size> Document::ImagePixelSize(const std::string& path, std::string_view type) {
   return impl_->writer.ImagePixelSize(path, type);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "base/file_io.h"
 #include "pdfwriter/images/image_decoder.h"
 #include "pdfwriter/images/opaque_picture.h"
 #include "pdfwriter/images/png_passthrough.h"
@@ -51,8 +50,10 @@ base::Result<std::string> PictureType(const std::string& path, std::string_view 
 }
 
 // `opaque`: the picture loses its transparency and any CMYK, as archival documents need.
-base::Result<ImageObject> LoadImage(const std::string& path, std::string_view type, bool opaque) {
-  base::Result<std::string> bytes = base::ReadRegularFile(path, kMaxPictureFileBytes);
+base::Result<ImageObject> LoadImage(const PictureReader& read, const std::string& path,
+                                    std::string_view type, bool opaque) {
+  if (!read) return base::Status::Error("no picture reader is set to read " + path);
+  base::Result<std::string> bytes = read(path);
   if (!bytes.ok()) return bytes.status();
   base::Result<std::string> decoder = PictureType(path, bytes.value(), type);
   if (!decoder.ok()) return decoder.status();
@@ -73,7 +74,7 @@ base::Result<ImageObject> LoadImage(const std::string& path, std::string_view ty
 base::Result<size_t> PageWriter::CachedImage(const std::string& path, std::string_view type) {
   auto found = image_by_path_.find(path);
   if (found != image_by_path_.end()) return found->second;
-  base::Result<ImageObject> image = LoadImage(path, type, archival_title_.has_value());
+  base::Result<ImageObject> image = LoadImage(read_picture_, path, type, archival_title_.has_value());
   if (!image.ok()) return image.status();
   images_.push_back(std::move(image).value());
   image_by_path_.emplace(path, images_.size() - 1);

@@ -101,6 +101,8 @@ class PageWriter {
   // See Document::Image; each path is read and decoded once per document.
   void Image(const std::string& path, double x, double y, double w, double h,
              std::string_view type);
+  // See Document::SetPictureReader.
+  void SetPictureReader(PictureReader read) { read_picture_ = std::move(read); }
   // See Document::ImagePixelSize.
   base::Result<Size> ImagePixelSize(const std::string& path, std::string_view type);
 
@@ -197,6 +199,7 @@ class PageWriter {
   std::vector<const Font*> used_fonts_;  // In order of first use on a page.
   std::vector<ImageObject> images_;
   std::unordered_map<std::string, size_t> image_by_path_;
+  PictureReader read_picture_;
   base::Status error_;
   std::optional<std::string> archival_title_;
   // Compresses closed pages into `pages_`; after it, so that it stops (and its thread is joined)
