@@ -290,6 +290,8 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   base::Result<reporting::FitReportData> data =
       text.ok() ? reporting::ReadFitReportData(text.value().text, ispc_)
                 : base::Result<reporting::FitReportData>(text.status());
+  // The record holds what the report needs; the text goes before the record line is made.
+  if (text.ok()) text.value().text = std::string();
   // The record line shows the bytes of the source, as a caller reading it in that encoding expects.
   out_ << (data.ok() ? base::EncodeAs(reporting::FormatRecordLine(data.value()), text.value().original)
                      : std::string("<nil>"))
@@ -298,7 +300,6 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
     log_.Line(data.error());
     return std::nullopt;
   }
-  text.value().text = std::string();  // The record holds what the report needs; the text can go.
   reporting::SigPoints subsig = ReadSignature(sources.subsigpath, "subject's");
   reporting::SigPoints opsig = ReadSignature(sources.opsigpath, "operator's");
   // What was wrong with the test date shows before the report is drawn.

@@ -52,7 +52,9 @@ std::string FormatRows(const Table& rows) {
 }  // namespace
 
 base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) {
-  base::Result<NumberedTable> read = ReadNumberedTable(text);
+  FieldLimits limits;
+  limits.total = kMaxFitReportFields;
+  base::Result<NumberedTable> read = ReadNumberedTable(text, limits);
   if (!read.ok()) return read.status();
   NumberedTable& numbered = read.value();
   Table& table = numbered.rows;

@@ -29,6 +29,12 @@ inline constexpr size_t kMaskFields = 5;
 inline constexpr size_t kBottomFields = 7;
 inline constexpr size_t kStepFields = 4;
 
+// The most fields the fit report's data may hold (a real report has a few dozen). Each field is a
+// text of its own and each step row costs about half a kilobyte from reading to drawing (measured:
+// 100,000 steps of four empty fields take 61 MB), so data made of commas stays within 4 times its
+// size and 64 MB only up to some 400,000 fields; this limit keeps well below.
+inline constexpr size_t kMaxFitReportFields = 200'000;
+
 // Parses the test data `text` and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and
 // n-1 (PPE), embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for
 // the report.

@@ -25,15 +25,10 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
 }  // namespace
 
 base::Result<TextTable> ReadListTable(std::string text, size_t columns) {
-  base::Result<TextTable> table = TextTable::Parse(std::move(text));
-  if (!table.ok()) return table.status();
-  for (size_t i = 0; i < table.value().size(); ++i) {
-    const size_t fields = table.value()[i].size();
-    if (fields >= columns) continue;
-    // Only a refused table needs its line numbers, so they are counted here and not kept.
-    return RequireFields(fields, table.value().LineOf(i), columns);
-  }
-  return table;
+  // A short row is refused while the fields are counted, before any row is kept.
+  FieldLimits limits;
+  limits.at_least = columns;
+  return TextTable::Parse(std::move(text), limits);
 }
 
 std::string_view field(const RowView& row, size_t c) {

@@ -19,9 +19,8 @@ using Table = std::vector<Row>;
 // Limits that keep memory in proportion to the data whatever it holds, set far above any real test
 // data: a data file is refused unread beyond kMaxDataBytes, and data with a row of more than
 // kMaxFieldsPerRow fields or more than kMaxFields fields in all is refused before its table is built.
-// However short, each field costs a 4-byte entry in the table (pages are compressed as they close, so
-// drawing adds little), so the field count bounds the memory of data made of commas or line ends:
-// at most 200 MB of entries beside the text (50,000,000 fields: a fit test log of 5.5 million tests).
+// A list report's table costs its text and 8 bytes a row, whatever the fields (text_table.h); the
+// fit report keeps each field as a text of its own and has a lower limit (kMaxFitReportFields).
 inline constexpr uint64_t kMaxDataBytes = 256ull << 20;
 inline constexpr size_t kMaxFieldsPerRow = 1000;
 inline constexpr size_t kMaxFields = 50'000'000;
@@ -30,6 +29,7 @@ inline constexpr size_t kMaxFields = 50'000'000;
 struct FieldLimits {
   size_t per_row = kMaxFieldsPerRow;
   size_t total = kMaxFields;
+  size_t at_least = 0;  // A row with fewer fields is refused, naming its line (RequireFields).
 };
 
 // Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes

@@ -99,7 +99,7 @@ struct TableSize {
 };
 
 // Counts the rows and checks the field limits before any row is built, so that data made of
-// commas or line ends is refused at the cost of one pass over it.
+// commas or line ends, or rows too short for the report, are refused at the cost of one pass.
 base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
   TableSize size;
   base::Status refusal;
@@ -109,7 +109,9 @@ base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
     ++size.rows;
     size.fields += in_row;
     size.ascii = size.ascii && row.ascii;
-    if (in_row > limits.per_row) {
+    if (in_row < limits.at_least) {
+      refusal = RequireFields(in_row, line_number, limits.at_least);
+    } else if (in_row > limits.per_row) {
       refusal = base::Status::Refusal("line " + std::to_string(line_number) + " has " +
                                       std::to_string(in_row) + " fields, more than the limit of " +
                                       std::to_string(limits.per_row) + " a row");
@@ -125,17 +127,35 @@ base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
 
 }  // namespace
 
+RowView::RowView(std::string_view row) : row_(row) {
+  ForEachComma(row, [this](size_t comma) {
+    if (fields_ <= kKeptStarts) starts_[fields_] = static_cast<uint32_t>(comma + 1);
+    ++fields_;
+  });
+}
+
+std::string_view RowView::operator[](size_t i) const {
+  if (bounds_ != nullptr) {
+    return std::string_view(text_ + bounds_[i], bounds_[i + 1] - 1 - bounds_[i]);
+  }
+  size_t start = starts_[std::min(i, kKeptStarts)];
+  for (size_t k = kKeptStarts; k < i; ++k) start = row_.find(',', start) + 1;
+  if (i + 1 == fields_) return row_.substr(start);
+  const size_t end = i < kKeptStarts ? starts_[i + 1] - 1 : row_.find(',', start);
+  return row_.substr(start, end - start);
+}
+
 TextTable::TextTable(const Table& rows) {
   for (const Row& row : rows) {
-    row_bounds_.push_back(static_cast<uint32_t>(bounds_.size()));
+    rows_.push_back(RowSpan{static_cast<uint32_t>(code_bounds_.size()),
+                            static_cast<uint32_t>(row.size())});
     for (const std::string& field : row) {
-      AddField(text_.size());
+      code_bounds_.push_back(static_cast<uint32_t>(text_.size()));
       text_.append(field).push_back(',');
     }
     if (!row.empty()) text_.back() = '\n';  // So that LineOf counts rows built in code as lines.
-    bounds_.push_back(static_cast<uint32_t>(text_.size()));
+    code_bounds_.push_back(static_cast<uint32_t>(text_.size()));
   }
-  row_bounds_.push_back(static_cast<uint32_t>(bounds_.size()));
   all_ascii_ = base::IsAscii(text_);
 }
 
@@ -145,15 +165,16 @@ std::vector<size_t> TextTable::LineNumbers() const {
   size_t line = 1;
   size_t counted_to = 0;
   for (size_t r = 0; r < size(); ++r) {
-    const size_t start = bounds_[row_bounds_[r]];
-    for (; counted_to < start; ++counted_to) line += text_[counted_to] == '\n';
+    for (const size_t start = TextStart(r); counted_to < start; ++counted_to) {
+      line += text_[counted_to] == '\n';
+    }
     lines.push_back(line);
   }
   return lines;
 }
 
 size_t TextTable::LineOf(size_t r) const {
-  const size_t start = bounds_[row_bounds_[r]];
+  const size_t start = TextStart(r);
   return 1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + start, '\n'));
 }
 
@@ -167,26 +188,13 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   TextTable table;
   table.all_ascii_ = size.value().ascii;
   table.text_ = std::move(text);
-  // The count above fixes how many bounds there are, so they are written by index, and commas are
-  // found eight bytes at a time: a library search for each comma costs a call per field.
-  table.bounds_.resize(size.value().fields + size.value().rows);
-  table.row_bounds_.reserve(size.value().rows + 1);
+  table.rows_.reserve(size.value().rows);
   const std::string_view all = table.text_;
-  uint32_t* const bounds = table.bounds_.data();
-  size_t written = 0;
   ForEachRowText(all, [&](std::string_view items, size_t) {
-    table.row_bounds_.push_back(static_cast<uint32_t>(written));
-    const uint32_t base = static_cast<uint32_t>(items.data() - all.data());
-    uint32_t* out = bounds + written;
-    *out++ = base;
-    ForEachComma(items, [&out, base](size_t comma) {
-      *out++ = base + static_cast<uint32_t>(comma) + 1;
-    });
-    *out++ = base + static_cast<uint32_t>(items.size()) + 1;
-    written = static_cast<size_t>(out - bounds);
+    table.rows_.push_back(RowSpan{static_cast<uint32_t>(items.data() - all.data()),
+                                  static_cast<uint32_t>(items.size())});
     return true;
   });
-  table.row_bounds_.push_back(static_cast<uint32_t>(table.bounds_.size()));
   return table;
 }
 

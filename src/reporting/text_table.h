@@ -1,7 +1,9 @@
-// A table of test data held in one buffer: the text of all fields back to back, and where each field
-// starts. Rows are views into it, so a million-row table costs little more than its text.
+// A table of test data held in one buffer: the text itself, and where each row starts and ends.
+// Rows are views into it, so a parsed table costs its text and 8 bytes a row, however many fields
+// it has (a table built in code also keeps its fields' bounds, since its fields may hold commas).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,25 +14,34 @@
 
 namespace reporting {
 
-// One row of a TextTable; valid while the table lives and is not changed.
+// One row of a TextTable; valid while the table lives and is not changed. The table keeps only
+// where each row starts and ends: the view finds the fields when it is made, in one pass over the
+// row, and keeps where the first few start, so that the columns a report draws are found at once.
 class RowView {
  public:
+  // `row` is the row's text: its fields and the commas between them.
+  explicit RowView(std::string_view row);
+  // A row built in code, whose fields may hold commas: `bounds` holds each field's start in `text`
+  // and then the row's end + 1 (`fields` + 1 entries).
   RowView(const char* text, const uint32_t* bounds, size_t fields)
-      : text_(text), bounds_(bounds), fields_(fields) {}
+      : fields_(fields), text_(text), bounds_(bounds) {}
   size_t size() const { return fields_; }
   // Field `i` (less than size()): the exact bytes between its commas.
-  std::string_view operator[](size_t i) const {
-    return std::string_view(text_ + bounds_[i], bounds_[i + 1] - 1 - bounds_[i]);
-  }
+  std::string_view operator[](size_t i) const;
 
  private:
-  const char* text_;
-  const uint32_t* bounds_;  // size() + 1 entries: each field's start, then the row's end + 1.
-  size_t fields_;
+  static constexpr size_t kKeptStarts = 16;  // More than any report draws.
+
+  std::string_view row_;
+  size_t fields_ = 1;
+  const char* text_ = nullptr;        // A row built in code: its table's text,
+  const uint32_t* bounds_ = nullptr;  // and its fields' bounds.
+  // The starts of fields 0 to kKeptStarts (as far as the row has them), within `row_`.
+  std::array<uint32_t, kKeptStarts + 1> starts_{};
 };
 
-// Contract: rows keep their order and their fields' exact bytes; a field is the span from its start
-// up to one byte before the next field's start (the separator, which is never part of a field).
+// Contract: rows keep their order and their fields' exact bytes; a row is the span of its line (or
+// of its "ppe:" items) and its fields are the pieces between its commas.
 class TextTable {
  public:
   TextTable() = default;
@@ -42,7 +53,7 @@ class TextTable {
   // (`limits`), which is counted in one pass before any row is built.
   static base::Result<TextTable> Parse(std::string text, FieldLimits limits = {});
 
-  size_t size() const { return row_bounds_.empty() ? 0 : row_bounds_.size() - 1; }
+  size_t size() const { return rows_.size(); }
   // Whether every field is ASCII, found while the table is read: such fields read the same in any
   // encoding, and a caller drawing them need not look at each again.
   bool AllAscii() const { return all_ascii_; }
@@ -52,16 +63,30 @@ class TextTable {
   size_t LineOf(size_t r) const;
   std::vector<size_t> LineNumbers() const;
   RowView operator[](size_t r) const {
-    const uint32_t first = row_bounds_[r];
-    return RowView(text_.data(), bounds_.data() + first, row_bounds_[r + 1] - first - 1);
+    const RowSpan row = rows_[r];
+    if (!code_bounds_.empty()) {
+      // For a table built in code, `start` indexes its first bound and `length` counts its fields.
+      return RowView(text_.data(), code_bounds_.data() + row.start, row.length);
+    }
+    return RowView(std::string_view(text_).substr(row.start, row.length));
   }
 
  private:
-  void AddField(size_t start) { bounds_.push_back(static_cast<uint32_t>(start)); }
+  // Where row `r` starts in the text.
+  size_t TextStart(size_t r) const {
+    return code_bounds_.empty() ? rows_[r].start : code_bounds_[rows_[r].start];
+  }
+
+  struct RowSpan {
+    uint32_t start;
+    uint32_t length;
+  };
 
   std::string text_;
-  std::vector<uint32_t> bounds_;      // Per row: its fields' starts, then its end + 1.
-  std::vector<uint32_t> row_bounds_;  // Index into bounds_ of each row's first entry, then the end.
+  std::vector<RowSpan> rows_;
+  // Only for a table built in code, whose fields may hold commas: per row its fields' starts, then
+  // its end + 1.
+  std::vector<uint32_t> code_bounds_;
   bool all_ascii_ = true;
 };
 

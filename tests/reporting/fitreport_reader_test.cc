@@ -87,6 +87,20 @@ TEST(ReadFitReportDataTest, RefusesTooFewRows) {
             "the fit report needs at least 3 rows, the data has 0");
 }
 
+// Each field of the fit report is kept as a text of its own, so its data has a field limit of its
+// own, far above any real report and low enough to keep its memory in proportion to the data.
+TEST(ReadFitReportDataTest, DataOverTheFitReportsFieldLimitIsRefused) {
+  // The header, mask and bottom rows hold 20 fields; each step four.
+  const size_t steps = (kMaxFitReportFields - 20) / 4;
+  std::string at_limit = std::string(kHeader) + "\n" + kMask + "\n";
+  for (size_t i = 0; i < steps; ++i) at_limit += "1,a,b,c\n";
+  EXPECT_TRUE(ReadFitReportData(at_limit + kBottom + "\n", false).ok());
+  base::Result<FitReportData> over = ReadFitReportData(at_limit + "1,a,b,c,d\n" + kBottom + "\n", false);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "the data has more than 200000 fields, the limit");
+  EXPECT_TRUE(over.status().refused());
+}
+
 TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
   struct Case {
     const char* name;

@@ -175,6 +175,33 @@ TEST(ReadCSVFileTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
   }
 }
 
+// The table keeps where each row starts and ends; a row finds its fields when it is read, the
+// first sixteen at once and any after them by looking on from there.
+TEST(TextTableTest, RowsOfAnyWidthGiveEveryFieldExactly) {
+  for (size_t width : {1, 2, 15, 16, 17, 18, 40, 1000}) {
+    Row row;
+    std::string line;
+    for (size_t i = 0; i < width; ++i) {
+      row.push_back(i % 5 == 3 ? "" : "f" + std::to_string(i));
+      line += (i > 0 ? "," : "") + row.back();
+    }
+    base::Result<TextTable> table = TextTable::Parse("a,b\n" + line + "\n\n" + line);
+    ASSERT_TRUE(table.ok()) << width;
+    EXPECT_EQ(AsRows(table.value()), (Table{{"a", "b"}, row, row})) << width;
+    EXPECT_EQ(AsRows(TextTable(Table{row, {}, row})), (Table{row, {}, row})) << width;
+  }
+}
+
+// A row with fewer fields than the reader needs is refused while the fields are counted.
+TEST(TextTableTest, RowsShorterThanNeededAreRefusedNamingTheirLine) {
+  FieldLimits limits;
+  limits.at_least = 3;
+  EXPECT_TRUE(TextTable::Parse("a,b,c\nd,e,f,g\n", limits).ok());
+  base::Result<TextTable> short_row = TextTable::Parse("a,b,c\n\nd,e\n", limits);
+  ASSERT_FALSE(short_row.ok());
+  EXPECT_EQ(short_row.error(), "line 3 has 2 fields, the report needs at least 3");
+}
+
 TEST(ReadCSVFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
   TempDir dir;
   const std::string huge = dir.Write("huge.csv", "");
