@@ -1,12 +1,15 @@
-// Whole-file reading and atomic replacement on Windows, through the Win32 file API: no C runtime
-// text mode between the bytes and the disk.
+// Whole-file reading and atomic replacement on Windows, through the wide Win32 file API: no C runtime
+// text mode between the bytes and the disk, and paths in any alphabet and of any length.
 #include <windows.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "base/file_io.h"
+#include "base/windows_file_names.h"
+#include "base/windows_path.h"
 #include "base/windows_text.h"
 
 namespace base {
@@ -53,12 +56,13 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
-// Creates a new, unshared temporary file beside `target`; its name goes to `temp`. The name mixes
-// the process id and the clock so that two runs saving side by side never meet; a clash is retried.
+// Creates a new, unshared temporary file beside `target`; its name, as handed to the system, goes
+// to `temp`. The name mixes the process id and the clock so that two runs saving side by side never
+// meet; a clash is retried.
 HANDLE CreateTemporary(const std::wstring& target, std::wstring* temp, DWORD* error) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    *temp = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+    *temp = SystemForm(target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                       std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt));
     HANDLE file = CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
@@ -71,7 +75,13 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring* temp, DWORD* er
 }  // namespace
 
 Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
-  std::wstring wide = WideText(path);
+  Result<std::wstring> system_path = SystemPath("open", path);
+  if (!system_path.ok()) return system_path.status();
+  const std::wstring& wide = system_path.value();
+  // A device name opens the device in any folder; it is refused before it is opened.
+  if (WindowsDeviceName(path)) {
+    return Status::Refusal("read " + path + ": not a regular file (a device)");
+  }
   // Opening a folder fails with a bare "Access is denied."; say what is really wrong.
   if (IsFolder(wide)) return Status::Refusal("read " + path + ": Is a directory");
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
@@ -115,11 +125,22 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes, Du
 
 Status WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
                            Durability durability) {
-  std::wstring target = WideText(path);
+  Result<std::wstring> wide = WidePath("open", path);
+  if (!wide.ok()) return wide.status();
+  // Saved under a device name, the PDF would go to the device (CON: the screen) instead of a file.
+  if (std::optional<std::string> device = WindowsDeviceName(path)) {
+    return Status::Refusal("open " + path + ": names the device " + *device + ", not a file");
+  }
+  const std::wstring target = SystemForm(wide.value());
   std::wstring temp;
   DWORD error = ERROR_FILE_EXISTS;
-  HANDLE file = CreateTemporary(target, &temp, &error);
+  HANDLE file = CreateTemporary(wide.value(), &temp, &error);
   if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, error));
+  // Whatever the name, only a file on a disk takes the PDF.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return Status::Refusal("open " + path + ": the temporary file beside it is not a disk file");
+  }
   error = 0;
   for (size_t i = 0; i < pieces.size() && error == 0; ++i) error = WriteAll(file, pieces[i]);
   // For a durable write the data must be on the disk before the rename makes it the target.
