@@ -42,9 +42,10 @@ base::Result<std::string> ReadSignatureText(const Source& source, System& system
   return text;
 }
 
-reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc) {
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc,
+                                      FileNames file_names) {
   reporting::Settings settings = reporting::ParseSettings(read.lines, loc);
-  settings.logo = base::EncodeAs(settings.logo, read.encoding);
+  if (file_names == FileNames::kBytes) settings.logo = base::EncodeAs(settings.logo, read.encoding);
   return settings;
 }
 

@@ -52,8 +52,10 @@ struct SettingsRead {
 // are (a byte-order mark before the first dropped), else Windows-1252.
 SettingsRead ReadSettingsFile(const std::string& source, System& system);
 
-// The Settings of what was read (reporting::ParseSettings), with the logo path back in the bytes
-// the settings were written in, so that it names the same file.
-reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc);
+// The Settings of what was read (reporting::ParseSettings), with the logo path in the form that
+// names the file it was written for: in the bytes the settings were written in where file names
+// are bytes, in UTF-8 where they are text.
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc,
+                                      FileNames file_names);
 
 }  // namespace cli

@@ -159,19 +159,22 @@ namespace cli {
 namespace {
 
 // A settings source is decoded as a whole: UTF-8 as it is (without a byte-order mark), anything else
-// as Windows-1252; the logo path keeps the bytes it was written with, so it names the same file.
-TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoKeepsItsBytes) {
+// as Windows-1252. Where file names are bytes the logo path keeps the bytes it was written with;
+// where they are text (Windows) it is decoded like the rest. Either way it names the same file.
+TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
   struct Case {
     std::string bytes;
     std::string l1;
-    std::string logo;
+    std::string logo_bytes;
     base::TextEncoding source;
   };
+  const std::string kLogoText = "/\xC5\x81\xC3\xB3" "d\xC5\xBA/l\xC3\xB6go.png";  // "/Łódź/lögo.png"
   const Case cases[] = {
-      {"\xEF\xBB\xBFLine1=Soci\xC3\xA9t\xC3\xA9\nLogo=/l\xC3\xB6go.png\n", "Soci\xC3\xA9t\xC3\xA9",
-       "/l\xC3\xB6go.png", base::TextEncoding::kUtf8},
-      {"Line1=Soci\xE9t\xE9\nLogo=/l\xF6go.png\n", "Soci\xC3\xA9t\xC3\xA9", "/l\xF6go.png",
-       base::TextEncoding::kWindows1252},
+      {"\xEF\xBB\xBFLine1=Soci\xC3\xA9t\xC3\xA9\nLogo=" + kLogoText + "\n", "Soci\xC3\xA9t\xC3\xA9",
+       kLogoText, base::TextEncoding::kUtf8},
+      // Windows-1252 has no Ł or ź: "/Ôódz/lögo.png" in its bytes.
+      {"Line1=Soci\xE9t\xE9\nLogo=/\xD4\xF3" "dz/l\xF6go.png\n", "Soci\xC3\xA9t\xC3\xA9",
+       "/\xD4\xF3" "dz/l\xF6go.png", base::TextEncoding::kWindows1252},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -183,9 +186,12 @@ TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoKeepsItsBytes) {
     for (const std::string& source : {dir.Write("report.cfg", c.bytes), block}) {
       SettingsRead read = ReadSettingsFile(source, out);
       EXPECT_EQ(read.encoding, c.source) << c.bytes;
-      Settings settings = ParseSettingsRead(read, "loc");
-      EXPECT_EQ(settings.l1, c.l1) << c.bytes;
-      EXPECT_EQ(settings.logo, c.logo) << c.bytes;
+      Settings bytes = ParseSettingsRead(read, "loc", FileNames::kBytes);
+      EXPECT_EQ(bytes.l1, c.l1) << c.bytes;
+      EXPECT_EQ(bytes.logo, c.logo_bytes) << c.bytes;
+      Settings text = ParseSettingsRead(read, "loc", FileNames::kUtf8);
+      EXPECT_EQ(text.l1, c.l1) << c.bytes;
+      EXPECT_EQ(text.logo, base::DecodeSource(c.logo_bytes).text) << c.bytes;
     }
   }
 }
