@@ -26,6 +26,10 @@ constexpr int kSaved = 0;
 constexpr int kUnreadableData = 1;
 constexpr int kFailed = -1;
 
+// PC mode's settings without a settings argument: the file under the user's Documents folder.
+constexpr const char* kUserSettingsFolder = "\\Tarsel\\Quorvane\\Reports";
+constexpr const char* kUserSettingsFile = "\\config\\report.cfg";
+
 // Named in the usage text when the process was started without even argument 0.
 constexpr const char* kDefaultProgramName = "generate_report";
 
@@ -83,6 +87,7 @@ class Run {
  private:
   reporting::Settings ReadSettings();
   reporting::Settings ReadUserFolderSettings();
+  std::optional<std::string> UserSettingsFolder() const;
   SettingsRead ReadAndEchoSettings(const std::string& source);
   std::optional<std::string> ReadTestData(const Sources& sources);
   base::Result<base::DecodedText> ReadDataText(const Sources& sources);
@@ -173,11 +178,11 @@ reporting::Settings Run::ReadSettings() {
   if (ispc_ && args_.size() == 5) return ReadUserFolderSettings();
   if (ispc_) {
     SettingsRead read = ReadAndEchoSettings(args_[5]);
-    return ParseSettingsRead(read, args_[5]);
+    return ParseSettingsRead(read, args_[5], kMachineFileNames);
   }
   std::string folder = system_.Root() + kConfigFolder;
   SettingsRead read = ReadAndEchoSettings(folder + kConfigFile);
-  return ParseSettingsRead(read, folder);
+  return ParseSettingsRead(read, folder, kMachineFileNames);
 }
 
 // The source is named on the console as it is read, the whole block when it is inline. A file that
@@ -195,16 +200,33 @@ SettingsRead Run::ReadAndEchoSettings(const std::string& source) {
 // The desktop application keeps the settings under the user's Documents folder, written with
 // backslashes as on its home system.
 reporting::Settings Run::ReadUserFolderSettings() {
-  std::optional<std::string> home = system_.HomeFolder();
-  if (!home) {
+  std::optional<std::string> folder = UserSettingsFolder();
+  if (!folder) {
     // Without a home folder there is no settings file to read: the same as a missing one.
     out_ << "Config File Empty or Missing\n";
     return reporting::Settings{};
   }
-  std::string folder = *home + "\\Documents\\Tarsel\\Quorvane\\Reports";
-  SettingsRead read = ReadAndEchoSettings(folder + "\\config\\report.cfg");
+  SettingsRead read = ReadAndEchoSettings(*folder + kUserSettingsFile);
   if (read.lines.empty()) out_ << "Config File Empty or Missing\n";
-  return ParseSettingsRead(read, folder);
+  return ParseSettingsRead(read, *folder, kMachineFileNames);
+}
+
+// The settings folder under the home folder's Documents; when that holds no settings file, the one
+// under the Documents folder the system keeps elsewhere (a redirected or synced one), if that holds
+// one. None without either folder.
+std::optional<std::string> Run::UserSettingsFolder() const {
+  std::vector<std::string> folders;
+  if (std::optional<std::string> home = system_.HomeFolder()) {
+    folders.push_back(*home + "\\Documents" + kUserSettingsFolder);
+  }
+  if (std::optional<std::string> documents = system_.DocumentsFolder()) {
+    folders.push_back(*documents + kUserSettingsFolder);
+  }
+  if (folders.empty()) return std::nullopt;
+  for (const std::string& folder : folders) {
+    if (system_.IsRegularFile(folder + kUserSettingsFile)) return folder;
+  }
+  return folders.front();
 }
 
 // Only the calibration summary's logo depends on the mode; the others show the settings' logo.

@@ -16,6 +16,15 @@
 
 namespace cli {
 
+// How the machine names files: POSIX takes the bytes of a name as they are; Windows takes Unicode
+// text, which the program holds in UTF-8 and hands over in the wide form of the Win32 API.
+enum class FileNames { kBytes, kUtf8 };
+#if defined(_WIN32)
+inline constexpr FileNames kMachineFileNames = FileNames::kUtf8;
+#else
+inline constexpr FileNames kMachineFileNames = FileNames::kBytes;
+#endif
+
 class System {
  public:
   virtual ~System() = default;
@@ -25,6 +34,9 @@ class System {
   virtual std::string Root() const = 0;
   // The current user's home (profile) folder, if one can be found.
   virtual std::optional<std::string> HomeFolder() const = 0;
+  // The user's Documents folder as the system keeps it, where that may lie outside the home folder
+  // (Windows follows a redirected or synced Documents folder); nothing where the system keeps none.
+  virtual std::optional<std::string> DocumentsFolder() const = 0;
   // The whole file at `path` as bytes, when it is a regular file of at most `max_bytes`. The error
   // names the operation, the path and the reason, e.g. "open /tmp/t1.csv: No such file or
   // directory"; anything but a regular file, and a file over the limit, is refused unread (a

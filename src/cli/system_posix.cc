@@ -148,6 +148,9 @@ class RealSystem : public System {
     return std::nullopt;
   }
 
+  // Documents is a folder of the home folder here; the settings are looked for there alone.
+  std::optional<std::string> DocumentsFolder() const override { return std::nullopt; }
+
   std::string SaveTarget(const std::string& path) const override { return FollowLinks(path); }
 
   // Walks the path from its start so that every missing parent is made in turn.

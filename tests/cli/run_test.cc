@@ -420,6 +420,41 @@ TEST_F(UserFolderSettingsTest, NoHomeFolderCountsAsAMissingFile) {
                              temp_.File("l1") + ".pdf\nFinished Fit Log\n");
 }
 
+// The Documents folder the system keeps elsewhere (a redirected one on Windows) serves when the
+// home folder's Documents holds no settings file; the settings line names the file read.
+TEST_F(UserFolderSettingsTest, TheSystemsDocumentsFolderServesWhenTheHomeFolderHasNoSettings) {
+  const std::string kUnder = "\\Tarsel\\Quorvane\\Reports\\config\\report.cfg";
+  struct Case {
+    const char* name;
+    bool home, home_file, documents_file;
+    const char* read;  // "home", "documents" or "" for none.
+  };
+  const Case cases[] = {
+      {"home's file first", true, true, true, "home"},
+      {"documents when home has none", true, false, true, "documents"},
+      {"documents without a home folder", false, false, true, "documents"},
+      {"home's path named when neither has one", true, false, false, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tag = std::to_string(++n);
+    system_.home = c.home ? std::optional<std::string>(Root() + "/home" + tag) : std::nullopt;
+    system_.documents = Root() + "/docs" + tag;
+    const std::string home_file = "home" + tag + "\\Documents" + kUnder;
+    const std::string documents_file = "docs" + tag + kUnder;
+    if (c.home_file) temp_.Write(home_file, "Line1=Home\nLogo=" + kLogo + "\n");
+    if (c.documents_file) temp_.Write(documents_file, "Line1=Documents\nLogo=" + kLogo + "\n");
+    Outcome outcome = RunFitLog();
+    const std::string read = c.read;
+    const std::string named = Root() + "/" + (read == "documents" ? documents_file : home_file);
+    const std::string missing = read.empty() ? "Config File Empty or Missing\n" : "";
+    EXPECT_EQ(outcome.status, read.empty() ? -1 : 0) << c.name << outcome.err;
+    EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + named + "\n" + missing + temp_.File("l1") +
+                               ".pdf\n" + (read.empty() ? "" : "Finished Fit Log\n"))
+        << c.name;
+  }
+}
+
 TEST_F(RunTest, OtherSettingsSourcesAreQuietWhenEmpty) {
   std::string data = temp_.Write("log.csv", kFitLog);
   Outcome pc = Run({"gr", data, temp_.File("l1"), "-fl", "-pc", temp_.File("none.cfg")});

@@ -24,6 +24,7 @@ class FakeSystem : public cli::System {
 
   std::string Root() const override { return root_; }
   std::optional<std::string> HomeFolder() const override { return home; }
+  std::optional<std::string> DocumentsFolder() const override { return documents; }
   base::Status MakeFolders(const std::string& path) override {
     folders_made.push_back(path);
     if (folder_error) return base::Status::Error(*folder_error);
@@ -54,6 +55,7 @@ class FakeSystem : public cli::System {
 
   // What the tests set.
   std::optional<std::string> home;
+  std::optional<std::string> documents;
   std::optional<std::string> folder_error;  // MakeFolders fails with this text when set.
   std::optional<std::string> read_error;    // ReadFile fails with this text when set.
   std::optional<std::string> write_error;   // WriteFileAtomically fails with this text when set.
