@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "base/windows_text.h"
 #include "base/file_io.h"
+#include "base/windows_file_names.h"
+#include "base/windows_path.h"
+#include "base/windows_text.h"
 #include "cli/system.h"
 
 namespace cli {
@@ -43,13 +45,15 @@ bool IsFolder(const std::wstring& path) {
 }
 
 // Creates one folder; an existing folder is fine, anything else in the way is an error.
-base::Status MakeOneFolder(const std::wstring& folder, const std::string& shown) {
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return base::Status::Ok();
+base::Status MakeOneFolder(const std::wstring& folder) {
+  const std::wstring system_folder = base::SystemForm(folder);
+  if (CreateDirectoryW(system_folder.c_str(), nullptr)) return base::Status::Ok();
   DWORD error = GetLastError();
   // Drive roots and protected parents refuse creation even though they exist: a folder is fine.
-  if (IsFolder(folder)) return base::Status::Ok();
+  if (IsFolder(system_folder)) return base::Status::Ok();
   if (error == ERROR_ALREADY_EXISTS) error = ERROR_DIRECTORY;
-  return base::Status::Error("mkdir " + shown + ": " + base::SystemMessage(error));
+  return base::Status::Error("mkdir " + base::Utf8FromWide(folder) + ": " +
+                             base::SystemMessage(error));
 }
 
 // Quotes one argument so that the C runtime of the started program splits it back out unchanged:
@@ -73,9 +77,14 @@ std::wstring QuoteArgument(const std::wstring& arg) {
   return quoted;
 }
 
-std::wstring CommandLine(const std::wstring& program, const std::vector<std::string>& args) {
+base::Result<std::wstring> CommandLine(const std::wstring& program,
+                                       const std::vector<std::string>& args) {
   std::wstring line = QuoteArgument(program);
-  for (const std::string& arg : args) line += L" " + QuoteArgument(base::WideText(arg));
+  for (const std::string& arg : args) {
+    std::optional<std::wstring> wide = base::WideFromUtf8(arg);
+    if (!wide) return base::Status::Error("argument " + arg + " is not well-formed UTF-8");
+    line += L" " + QuoteArgument(*wide);
+  }
   return line;
 }
 
@@ -86,22 +95,14 @@ HANDLE OpenNullDevice() {
                      &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The profile folder in the ANSI code page; its short (8.3) form when the long one has characters
-// that page cannot hold.
-std::optional<std::string> ProfileFolder() {
+// The path of a folder the shell knows (the profile, Documents), in UTF-8.
+std::optional<std::string> KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR found = nullptr;
-  HRESULT result = SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DEFAULT, nullptr, &found);
+  HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &found);
   std::wstring wide = SUCCEEDED(result) && found != nullptr ? found : L"";
   CoTaskMemFree(found);
   if (wide.empty()) return std::nullopt;
-  if (std::optional<std::string> narrow = base::NarrowText(wide)) return narrow;
-  DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
-  if (size == 0) return std::nullopt;
-  std::wstring short_form(size, L'\0');
-  size = GetShortPathNameW(wide.c_str(), short_form.data(), size);
-  if (size == 0) return std::nullopt;
-  short_form.resize(size);
-  return base::NarrowText(short_form);
+  return base::Utf8FromWide(wide);
 }
 
 class RealSystem : public System {
@@ -110,20 +111,26 @@ class RealSystem : public System {
 
   std::string Root() const override { return root_; }
 
-  std::optional<std::string> HomeFolder() const override { return ProfileFolder(); }
+  std::optional<std::string> HomeFolder() const override { return KnownFolder(FOLDERID_Profile); }
+
+  std::optional<std::string> DocumentsFolder() const override {
+    return KnownFolder(FOLDERID_Documents);
+  }
 
   // Walks the path from its start so that every missing parent is made in turn. A path without a
   // drive ("/reporting/PDF/") lands on the current drive.
   base::Status MakeFolders(const std::string& path) override {
     if (path.empty()) return base::Status::Error("mkdir: empty path");
-    std::wstring wide = base::WideText(path);
+    base::Result<std::wstring> converted = base::WidePath("mkdir", path);
+    if (!converted.ok()) return converted.status();
+    std::wstring wide = std::move(converted).value();
     for (wchar_t& c : wide) {
       if (c == L'/') c = L'\\';
     }
     for (size_t end = wide.find(L'\\', RootLength(wide)); ; end = wide.find(L'\\', end + 1)) {
       std::wstring prefix = wide.substr(0, end);
       if (prefix.size() > RootLength(wide) && prefix.back() != L'\\') {
-        base::Status status = MakeOneFolder(prefix, base::NarrowText(prefix).value_or(path));
+        base::Status status = MakeOneFolder(prefix);
         if (!status.ok()) return status;
       }
       if (end == std::wstring::npos) return base::Status::Ok();
@@ -132,11 +139,14 @@ class RealSystem : public System {
 
   std::string RunProgram(const std::string& program,
                          const std::vector<std::string>& args) override {
-    std::wstring application = base::WideText(program);
+    base::Result<std::wstring> converted = base::WidePath("start", program);
+    if (!converted.ok()) return converted.error();
+    std::wstring application = std::move(converted).value();
     for (wchar_t& c : application) {
       if (c == L'/') c = L'\\';
     }
-    std::wstring command = CommandLine(application, args);
+    base::Result<std::wstring> command = CommandLine(application, args);
+    if (!command.ok()) return "start " + program + ": " + command.error();
     HANDLE null_device = OpenNullDevice();
     if (null_device == INVALID_HANDLE_VALUE) {
       return "start " + program + ": " + base::SystemMessage(GetLastError());
@@ -147,7 +157,7 @@ class RealSystem : public System {
     startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device;
     PROCESS_INFORMATION process{};
     // No console of its own and none shared: whatever it prints cannot reach ours.
-    BOOL started = CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE,
+    BOOL started = CreateProcessW(application.c_str(), command.value().data(), nullptr, nullptr, TRUE,
                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     DWORD start_error = started ? 0 : GetLastError();
     CloseHandle(null_device);
@@ -178,7 +188,9 @@ class RealSystem : public System {
 
   // A file, not a folder and not a device name such as CON.
   bool IsRegularFile(const std::string& path) const override {
-    DWORD attributes = GetFileAttributesW(base::WideText(path).c_str());
+    base::Result<std::wstring> wide = base::SystemPath("stat", path);
+    if (!wide.ok() || base::WindowsDeviceName(path)) return false;
+    DWORD attributes = GetFileAttributesW(wide.value().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   }
