@@ -239,4 +239,165 @@ expect_pdf out/utf8.pdf "Сварщица Ирина Петрова" "Ζωή Ν�
 expect_same_pdf out/utf8.pdf native_out/utf8.pdf
 end_case
 
+# Names in any alphabet, as Windows users give them to people's folders and files: the data, its
+# signatures (derived from its \tmp\ folder), the settings, the logo the settings name (in a UTF-8
+# and in a Windows-1252 settings file) and the output. Each PDF must be the one the native program
+# makes from the same inputs given inline, so every file was found and read; the output folder
+# must hold exactly the expected name.
+pl_tmp='Łukasz Żółć/Raporty/tmp'
+gr_tmp='Ελληνικά/tmp'
+mkdir -p "$pl_tmp"/{sub_sigs,op_sigs} "$gr_tmp"/{sub_sigs,op_sigs} données 'cfg/Łódź/Ελληνικά λογότυπα' \
+  'cfg/Sévérine'
+for folder in "$pl_tmp/próba 1.csv" "$gr_tmp/δοκιμή.csv"; do
+  cp "$data/subject_signature.txt" "$(dirname "$folder")/sub_sigs/$(basename "$folder")"
+  cp "$data/operator_signature.txt" "$(dirname "$folder")/op_sigs/$(basename "$folder")"
+done
+cp "$data/fit_report_utf8.csv" "$pl_tmp/próba 1.csv"
+# The Greek case's data in Windows-1252: Rivéra Anä.
+sed 's/^Rivera,Ana,/Riv\xe9ra,An\xe4,/' "$data/fit_report.csv" >"$gr_tmp/δοκιμή.csv"
+cp "$data/fit_test_log.csv" 'données/journal été.csv'
+cp "$data/logo.png" 'cfg/Łódź/Ελληνικά λογότυπα/żółw.png'
+cp "$data/logo.jpg" 'cfg/Sévérine/logo été.jpg'
+utf8_lines="Line1=Łódź Raporty Sp. z o.o.${crlf}Line2=Ζωή Ναυπηγεία${crlf}"
+printf '%sLogo=D:\\cfg\\Łódź\\Ελληνικά λογότυπα\\żółw.png\r\n' "$utf8_lines" >'cfg/Łódź/report.cfg'
+printf 'Line1=Soci\xe9t\xe9 G\xe9n\xe9rale\r\nLogo=D:\\cfg\\S\xe9v\xe9rine\\logo \xe9t\xe9.jpg\r\n' \
+  >'cfg/Sévérine/réglages.cfg'
+utf8_inline="${utf8_lines}Logo=cfg/Łódź/Ελληνικά λογότυπα/żółw.png"
+cp1252_inline="Line1=Société Générale${crlf}Logo=cfg/Sévérine/logo été.jpg"
+
+# unicode_case NAME DATA OUTPUT SWITCH SETTINGS FILE_ON_DISK NATIVE_DATA NATIVE_SETTINGS TEXT...:
+# the .exe saves exactly FILE_ON_DISK (under unicode/NAME) with every TEXT in it; with NATIVE_DATA,
+# the native program makes the same PDF from NATIVE_DATA and NATIVE_SETTINGS.
+unicode_case() {
+  local name=$1 data_arg=$2 output=$3 switch=$4 settings_arg=$5 on_disk=$6 native_data=$7
+  local native_settings=$8
+  shift 8
+  mkdir -p "unicode/$name" "native_out/$name"
+  run_case "unicode_$name" "$data_arg" "D:\\unicode\\$name\\$output" "$switch" -pc "$settings_arg"
+  expect_status 0
+  expect_stdout_line 4 "$settings_arg"
+  expect_stdout_line 5 "D:\\unicode\\$name\\$on_disk"
+  expect_empty_stderr
+  [ "$(ls "unicode/$name")" = "$on_disk" ] || fail "unicode/$name holds '$(ls "unicode/$name")', not '$on_disk'"
+  expect_pdf "unicode/$name/$on_disk" "$@"
+  if [ -n "$native_data" ]; then
+    "$native" "$native_data" "native_out/$name/r" "$switch" -pc "$native_settings" \
+      >"$case_dir/native_stdout" 2>&1 || fail "the native program failed"
+    expect_same_pdf "unicode/$name/$on_disk" "native_out/$name/r.pdf"
+  fi
+  end_case
+}
+unicode_case polish 'D:\Łukasz Żółć\Raporty\tmp\próba 1.csv' 'Raport Łukasz' -ifr 'D:\cfg\Łódź\report.cfg' \
+  'Raport Łukasz.pdf' \
+  "$(inline_block "$pl_tmp/próba 1.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")" \
+  "$utf8_inline" "Łódź Raporty Sp. z o.o." "Ζωή Ναυπηγεία" "Łukasz Żółć"
+unicode_case greek 'D:\Ελληνικά\tmp\δοκιμή.csv' 'Ελληνικά' -ifr 'D:\cfg\Sévérine\réglages.cfg' \
+  'Ελληνικά.pdf' \
+  "$(inline_block "$gr_tmp/δοκιμή.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")" \
+  "$cp1252_inline" "Société Générale" "Anä Rivéra"
+# The fit test log's date line shows the minute it was drawn: its text is checked, not compared.
+unicode_case accented 'D:\données\journal été.csv' 'Journal été ü.pdf' -fl 'D:\cfg\Łódź\report.cfg' \
+  'Journal été ü.pdf' "" "" "Łódź Raporty Sp. z o.o." "Fit Test Log" "Subject 27"
+
+# Redirected, the record line keeps its source's bytes: Windows-1252 here.
+run_case record_line_bytes 'D:\Ελληνικά\tmp\δοκιμή.csv' 'D:\unicode\bytes' -ifr -pc 'D:\cfg\Sévérine\réglages.cfg'
+expect_status 0
+expect_stdout_matches $'^&\\{\\[Riv\xe9ra An\xe4 '
+end_case
+
+# A console (a terminal, through script) shows every letter of the record line and the paths,
+# whatever the console's code page: from a UTF-8 source and from a Windows-1252 one.
+console_case() {
+  local name=$1; shift
+  case_name=$name case_failed=0 case_dir=$cases_root/$name
+  mkdir -p "$case_dir"
+  printf 'stty cols 1000\nexec wine ./generate_report.exe' >"$case_dir/command.sh"
+  printf ' %q' "$@" >>"$case_dir/command.sh"
+  LANG=C.UTF-8 script -qec "bash $case_dir/command.sh" "$case_dir/transcript" </dev/null \
+    >/dev/null 2>&1 || true
+}
+expect_transcript() {
+  local text
+  for text in "$@"; do
+    grep -Fq -- "$text" "$case_dir/transcript" || fail "the console shows no '$text'"
+  done
+}
+console_case console_utf8_source 'D:\Łukasz Żółć\Raporty\tmp\próba 1.csv' 'D:\unicode\console' -ifr -pc \
+  'D:\cfg\Łódź\report.cfg'
+expect_transcript 'D:\cfg\Łódź\report.cfg' 'Петрова Ирина Сварщица Ζωή Ναυπηγεία' 'Żółć Łukasz' \
+  'Roczny test — José' 'Finished Individual Fit Report'
+end_case
+console_case console_cp1252_source 'D:\Ελληνικά\tmp\δοκιμή.csv' 'D:\unicode\console' -ifr -pc \
+  'D:\cfg\Sévérine\réglages.cfg'
+expect_transcript 'D:\unicode\console.pdf' '&{[Rivéra Anä Welder' 'Finished Individual Fit Report'
+end_case
+
+# Output names that open a device are refused before anything is written: the PDF never reaches
+# the console (CON, here with one attached), the null device or a port.
+mkdir -p devices
+console_case device_con_on_a_console 'D:\data\cal.csv' 'CON' -cs -pc 'D:\cfg\report.cfg'
+expect_transcript 'Cannot save PDF: open CON.pdf: names the device CON, not a file'
+if grep -aq -e '%PDF' -e 'endobj' "$case_dir/transcript"; then fail "the PDF reached the console"; fi
+end_case
+for device in NUL 'nul' 'COM1.pdf' 'lpt3.report' 'Aux'; do
+  run_case "device_$device" 'D:\data\cal.csv' "D:\\devices\\$device" -cs -pc 'D:\cfg\report.cfg'
+  expect_status 255
+  expect_stdout_lacks "Finished"
+  expect_stdout_lacks "%PDF"
+  upper=$(tr '[:lower:]' '[:upper:]' <<<"${device%%.*}")
+  expect_log_line "Cannot save PDF: open D:\\\\devices\\\\$device(\\.pdf)?: names the device $upper, not a file"
+  [ -z "$(ls devices)" ] || fail "devices/ holds $(ls devices)"
+  end_case
+done
+
+# Paths past 260 characters: the data, its signatures, the settings, the logo the settings name,
+# the output and the temporary file beside it, in a folder 300 characters deep.
+long_folder=long/$(printf 'Długa nazwa folderu %02d/' $(seq 1 14))
+long_win='D:\'$(tr '/' '\\' <<<"$long_folder")
+mkdir -p "$long_folder"/{tmp/sub_sigs,tmp/op_sigs,out}
+cp "$data/fit_report.csv" "$long_folder/tmp/fit.csv"
+cp "$data/subject_signature.txt" "$long_folder/tmp/sub_sigs/fit.csv"
+cp "$data/operator_signature.txt" "$long_folder/tmp/op_sigs/fit.csv"
+cp "$data/logo.gif" "$long_folder/logo.gif"
+printf 'Line1=Long Path Co.\r\nLogo=%slogo.gif\r\n' "$long_win" >"$long_folder/report.cfg"
+[ "${#long_win}" -gt 300 ] || fail "the long folder is only ${#long_win} characters"
+run_case long_paths "${long_win}tmp\\fit.csv" "${long_win}out\\Raport żółwia" -ifr -pc "${long_win}report.cfg"
+expect_status 0
+expect_empty_stderr
+[ "$(ls "$long_folder/out")" = "Raport żółwia.pdf" ] || fail "the long folder holds '$(ls "$long_folder/out")'"
+expect_pdf "$long_folder/out/Raport żółwia.pdf" "Long Path Co." "Ana Rivera"
+"$native" "$(inline_block "$data/fit_report.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")" \
+  native_out/long -ifr -pc "Line1=Long Path Co.${crlf}Logo=cfg/logo.gif" >"$case_dir/native_stdout" 2>&1 ||
+  fail "the native program failed"
+expect_same_pdf "$long_folder/out/Raport żółwia.pdf" native_out/long.pdf
+end_case
+
+# A Documents folder that Windows keeps elsewhere (redirected, or synced): without settings under
+# the profile's own Documents, the run reads them there and names the file it read.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+documents_before=$(wine reg query "$shell_folders" /v Personal 2>/dev/null | tr -d '\r' |
+  awk '/Personal/ {sub(/.*REG_EXPAND_SZ[ \t]+/, ""); print}')
+mkdir -p 'Moje Dokumenty Łódź/Tarsel/Quorvane/Reports/config'
+printf 'Line1=Redirected Documents Co.\r\nLogo=D:\\cfg\\logo.png\r\n' \
+  >'Moje Dokumenty Łódź/Tarsel/Quorvane/Reports/config/report.cfg'
+wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d 'D:\Moje Dokumenty Łódź' /f >/dev/null 2>&1
+mv "$profile_cfg" "$profile_cfg.away"
+run_case redirected_documents 'D:\data\cal.csv' 'D:\unicode\documents' -cs -pc
+expect_status 0
+expect_stdout_line 4 'D:\Moje Dokumenty Łódź\Tarsel\Quorvane\Reports\config\report.cfg'
+expect_pdf unicode/documents.pdf "Redirected Documents Co." "LO-27"
+end_case
+mv "$profile_cfg.away" "$profile_cfg"
+run_case profile_documents_first 'D:\data\cal.csv' 'D:\unicode\profile_first' -cs -pc
+expect_status 0
+sed -n 4p "$case_dir/stdout" | grep -Eq "$profile_line_pattern" ||
+  fail "line 4 is not the profile folder's report.cfg"
+expect_pdf unicode/profile_first.pdf "Profile Folder Co."
+end_case
+if [ -n "$documents_before" ]; then
+  wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d "$documents_before" /f >/dev/null 2>&1
+else
+  wine reg delete "$shell_folders" /v Personal /f >/dev/null 2>&1
+fi
+
 finish_cases
