@@ -1,5 +1,5 @@
-// Whole-file reading and atomic replacement on Windows, through the wide Win32 file API: no C runtime
-// text mode between the bytes and the disk, and paths in any alphabet and of any length.
+// Whole-file reading and atomic replacement on Windows, through the wide Win32 file API: no C
+// runtime text mode between the bytes and the disk, and paths in any alphabet and of any length.
 #include <windows.h>
 
 #include <cstdint>

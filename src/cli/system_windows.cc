@@ -157,8 +157,8 @@ class RealSystem : public System {
     startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device;
     PROCESS_INFORMATION process{};
     // No console of its own and none shared: whatever it prints cannot reach ours.
-    BOOL started = CreateProcessW(application.c_str(), command.value().data(), nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    BOOL started = CreateProcessW(application.c_str(), command.value().data(), nullptr, nullptr,
+                                  TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     DWORD start_error = started ? 0 : GetLastError();
     CloseHandle(null_device);
     if (!started) return "start " + program + ": " + base::SystemMessage(start_error);
