@@ -42,6 +42,11 @@ if echo "$imports" | grep -qiE 'libstdc|libgcc|libwinpthread|zlib|libpng|libjpeg
   echo "generate_report.exe needs a DLL that Windows does not have" >&2
   exit 1
 fi
+# The application manifest, without which Windows keeps the program to paths of 260 characters.
+if ! grep -aq '<ws2:longPathAware>true</ws2:longPathAware>' "$exe"; then
+  echo "generate_report.exe carries no manifest declaring longPathAware" >&2
+  exit 1
+fi
 
 native=${GR_NATIVE_PROGRAM:-}
 if [ -z "$native" ]; then
