@@ -448,9 +448,9 @@ TEST_F(UserFolderSettingsTest, TheSystemsDocumentsFolderServesWhenTheHomeFolderH
     const std::string read = c.read;
     const std::string named = Root() + "/" + (read == "documents" ? documents_file : home_file);
     const std::string missing = read.empty() ? "Config File Empty or Missing\n" : "";
-    EXPECT_EQ(outcome.status, read.empty() ? -1 : 0) << c.name << outcome.err;
+    EXPECT_EQ(outcome.status, 0) << c.name << outcome.err;
     EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + named + "\n" + missing + temp_.File("l1") +
-                               ".pdf\n" + (read.empty() ? "" : "Finished Fit Log\n"))
+                               ".pdf\nFinished Fit Log\n")
         << c.name;
   }
 }
