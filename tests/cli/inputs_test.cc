@@ -106,7 +106,10 @@ TEST(ReadSettingsFileTest, Utf16SettingsAndSignaturesReadLikeTheirUtf8) {
     EXPECT_EQ(read.encoding, base::TextEncoding::kUtf16);
     EXPECT_EQ(read.lines, (std::vector<std::string>{"Line1=\xC5\x81\xC3\xB3" "d\xC5\xBA",
                                                     "Logo=/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png"}));
-    EXPECT_EQ(ParseSettingsRead(read, "loc").logo, "/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png");
+    for (FileNames names : {FileNames::kBytes, FileNames::kUtf8}) {
+      EXPECT_EQ(ParseSettingsRead(read, "loc", names).logo,
+                "/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png");
+    }
 
     base::Result<std::string> text =
         ReadSignatureText(Source::Path(dir.Write("sig", Utf16(signature, big_endian))), system);
