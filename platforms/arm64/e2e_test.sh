@@ -126,7 +126,7 @@ expect_status 1
 expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" \
   "Fit Report Started" "<nil>"
 expect_log_line "/tmp/nope\.csv"
-expect_notices
+expect_notices "Keltro_frontend no_target pdf_fail"  # the front end learns the run ended
 expect_missing "$pdf/r3.pdf"
 end_case
 

@@ -126,20 +126,27 @@ expect_stdout_matches '^Finished Fit Log$'
 expect_pdf out/log_inline.pdf "Argument Settings Co." "Subject 27"
 end_case
 
-# A failed save keeps the earlier PDF and leaves no temporary file: no settings means no logo.
+# No settings file anywhere: the report is made without a logo, and the log says so.
 mv "$profile_cfg" "$profile_cfg.away"
-echo "earlier report" >out/kept.pdf
-run_case profile_settings_missing 'D:\data\cal.csv' 'D:\out\kept' -cs -pc
-expect_status 255
+run_case profile_settings_missing 'D:\data\cal.csv' 'D:\out\nologo' -cs -pc
+expect_status 0
 expect_stdout_line 5 "Config File Empty or Missing"
-expect_stdout_line 6 'D:\out\kept.pdf'
+expect_stdout_line 6 'D:\out\nologo.pdf'
+expect_log_line "no logo is configured"
+expect_no_cr
+end_case
+mv "$profile_cfg.away" "$profile_cfg"
+
+# A failed save keeps the earlier PDF and leaves no temporary file: a logo that cannot be read.
+echo "earlier report" >out/kept.pdf
+run_case unreadable_logo_keeps_earlier 'D:\data\cal.csv' 'D:\out\kept' -cs -pc 'Logo=D:\cfg\nope.png'
+expect_status 255
 expect_stdout_lacks "Finished"
 expect_log_line "Cannot save PDF: "
 expect_no_cr
 [ "$(cat out/kept.pdf)" = "earlier report" ] || fail "the earlier PDF was changed"
 expect_no_leftovers out
 end_case
-mv "$profile_cfg.away" "$profile_cfg"
 
 run_case missing_data 'D:\data\nope.csv' 'D:\out\nope' -fl -pc 'D:\cfg\report.cfg'
 expect_status 1
