@@ -1,9 +1,9 @@
-# GR_STATIC_LINK: the program carries its image and compression libraries (zlib, libpng, libjpeg,
-# giflib, libdeflate), the C++ runtime and, where the C library allows it, the C library itself
-# inside (a static position-independent executable), so that starting it loads nothing. A report
-# costs about a millisecond, and the dynamic loader's work (mapping libraries, looking up and
-# relocating symbols) was half the cost of starting. Without a static C library the program still
-# loads libc and libm.
+# GR_STATIC_LINK: the program carries its image, compression and Unicode libraries (zlib, libpng,
+# libjpeg, giflib, libdeflate, utf8proc, FriBidi), the C++ runtime and, where the C library allows
+# it, the C library itself inside (a static position-independent executable), so that starting it
+# loads nothing. A report costs about a millisecond, and the dynamic loader's work (mapping
+# libraries, looking up and relocating symbols) was half the cost of starting. Without a static C
+# library the program still loads libc and libm.
 #
 # Included from the top-level CMakeLists.txt, which then finds the libraries with
 # gr_find_image_libraries(). Where a toolchain already links everything
@@ -20,7 +20,8 @@ endif()
 
 # The libraries' paths are cached by the first configure; when the choice changes, look again.
 set(_gr_library_cache_entries ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG PNG_LIBRARY_RELEASE
-    PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY Libdeflate_LIBRARY)
+    PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY Libdeflate_LIBRARY
+    Utf8proc_LIBRARY FriBidi_LIBRARY)
 if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
   foreach(entry IN LISTS _gr_library_cache_entries)
     unset(${entry} CACHE)
@@ -28,7 +29,7 @@ if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
   set(GR_STATIC_LINK_APPLIED "${GR_STATIC_LINK_ACTIVE}" CACHE INTERNAL "GR_STATIC_LINK as last applied")
 endif()
 
-# Finds the five libraries, as static archives when linking statically (Debian's -dev packages ship
+# Finds the seven libraries, as static archives when linking statically (Debian's -dev packages ship
 # both kinds); other libraries are looked for as usual.
 macro(gr_find_image_libraries)
   set(_gr_saved_suffixes ${CMAKE_FIND_LIBRARY_SUFFIXES})
@@ -40,6 +41,8 @@ macro(gr_find_image_libraries)
   find_package(JPEG REQUIRED)
   find_package(GIF REQUIRED)
   find_package(Libdeflate REQUIRED)
+  find_package(Utf8proc REQUIRED)
+  find_package(FriBidi REQUIRED)
   set(CMAKE_FIND_LIBRARY_SUFFIXES ${_gr_saved_suffixes})
 endmacro()
 

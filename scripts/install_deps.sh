@@ -2,6 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing (run as root).
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libgif-dev
+          libutf8proc-dev libfribidi-dev
           libgtest-dev
           qpdf poppler-utils ghostscript mupdf-tools
           # Apache PDFBox Preflight, which validates the archival (PDF/A-1b) reports.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo, giflib and libdeflate for the
-# Windows build, from Debian's own source packages (Debian ships no mingw builds of them).
+# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo, giflib, libdeflate, utf8proc
+# and FriBidi for the Windows build, from Debian's own source packages (Debian ships no mingw builds of them).
 #
 # usage: build_deps.sh [PREFIX]
 #   PREFIX  where include/ and lib/ go (default: build-win/deps in the checkout).
@@ -17,7 +17,8 @@ jobs=${GR_JOBS:-2}
 # The libraries, in build order (a library comes after those it needs): "Debian source package:name";
 # build_NAME below compiles one from its unpacked source into $prefix. To add a library, add its entry
 # here and its build_NAME function.
-libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib libdeflate:libdeflate)
+libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib libdeflate:libdeflate
+           utf8proc:utf8proc fribidi:fribidi)
 source_packages=("${libraries[@]%%:*}")
 
 log() { echo "== build_deps: $*"; }
@@ -81,13 +82,14 @@ build_zlib() {
 }
 
 # Compiles the named C files (paths below the source folder, without .c) of a library's source
-# folder into one static archive in the prefix.
+# folder into one static archive in the prefix, with the compiler options in $extra_cflags (if any).
 compile_archive() {
   local name=$1 src=$2 archive=$3; shift 3
   local objects=$work/build-$name f
   rm -rf "$objects" && mkdir -p "$objects"
   for f in "$@"; do
-    $triple-gcc -O2 -c "$src/$f.c" -I"$src" -o "$objects/${f//\//_}.o"
+    # shellcheck disable=SC2086  # extra_cflags is a list of options.
+    $triple-gcc -O2 ${extra_cflags:-} -c "$src/$f.c" -I"$src" -o "$objects/${f//\//_}.o"
   done
   rm -f "$prefix/lib/$archive"
   $triple-ar rcs "$prefix/lib/$archive" "$objects"/*.o
@@ -142,6 +144,40 @@ build_libdeflate() {
   done
   compile_archive libdeflate "$src" libdeflate.a "${files[@]}"
   install -D -m 644 -t "$prefix/include" "$src/libdeflate.h"
+}
+
+# utf8proc is one C file (its Unicode tables are included into it). Static: no DLL import marks.
+build_utf8proc() {
+  local src; src=$(source_dir utf8proc)
+  log "utf8proc from $(basename "$src")"
+  extra_cflags="-DUTF8PROC_STATIC" compile_archive utf8proc "$src" libutf8proc.a utf8proc
+  install -D -m 644 -t "$prefix/include" "$src/utf8proc.h"
+}
+
+# FriBidi builds with meson or autotools; its library is the C files of lib/ with their generated
+# tables already in the source, and two small configuration headers written here.
+build_fribidi() {
+  local src; src=$(source_dir fribidi)
+  log "FriBidi from $(basename "$src")"
+  local config=$work/config-fribidi version
+  version=$(basename "$src"); version=${version#fribidi-}
+  mkdir -p "$config"
+  sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+      -e "s/@FRIBIDI_VERSION@/$version/" \
+      -e "s/@FRIBIDI_MAJOR_VERSION@/${version%%.*}/" \
+      -e "s/@FRIBIDI_MINOR_VERSION@/$(echo "$version" | cut -d. -f2)/" \
+      -e "s/@FRIBIDI_MICRO_VERSION@/$(echo "$version" | cut -d. -f3)/" \
+      -e "s/@FRIBIDI_INTERFACE_VERSION@/4/; s/@SIZEOF_INT@/4/; s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//" \
+      "$src/lib/fribidi-config.h.in" >"$config/fribidi-config.h"
+  printf '#define %s 1\n' HAVE_STDLIB_H HAVE_STRING_H STDC_HEADERS HAVE_STRINGIZE >"$config/config.h"
+  local files=() f
+  for f in "$src"/lib/*.c; do
+    f=${f#"$src/"}
+    files+=("${f%.c}")
+  done
+  extra_cflags="-DHAVE_CONFIG_H -I$config -I$src/lib" compile_archive fribidi "$src" libfribidi.a \
+    "${files[@]}"
+  install -D -m 644 -t "$prefix/include/fribidi" "$src"/lib/fribidi*.h "$config/fribidi-config.h"
 }
 
 main() {
