@@ -89,6 +89,7 @@ pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings s
   head.rule_right = pWidth - defaultMargin;
   head.logo_path = settings.logo;
   head.logo_x = pWidth - list_table::kLogoFromRight;
+  head.page_count_in_settings = true;
   const pdf::Point saved = DrawLetterhead(doc, settings, head);
 
   doc.MoveTo(saved.x, saved.y);

@@ -57,6 +57,7 @@ pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings se
   head.rule_right = pWidth - defaultMargin;
   head.logo_path = settings.logo;
   head.logo_x = pWidth - list_table::kLogoFromRight;
+  head.page_count_in_settings = true;
   DrawLetterhead(doc, settings, head);
 
   // The table starts where the letterhead left y (the rule line) and keeps its 11-point font.

@@ -7,11 +7,10 @@ namespace {
 
 constexpr double kFitTolerance = 1e-6;
 
-// A text `width` wide fits when its glyphs end by the column's right edge; in the last column the
-// writer would already wrap a text that leaves less than a cell margin before the right margin.
-bool Fits(double width, double left, double right, bool last) {
-  const double room = right - left - (last ? 2 : 1) * kCellMargin;
-  return width <= room + kFitTolerance;
+// The room for a text's glyphs: up to the column's right edge; in the last column the writer would
+// already wrap a text that leaves less than a cell margin before the right margin.
+double Room(double left, double right, bool last) {
+  return right - left - (last ? 2 : 1) * kCellMargin;
 }
 
 }  // namespace
@@ -27,15 +26,19 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   } else {
     doc.Measure(text, measured);
   }
-  if (Fits(measured.width, left, right, last)) {
+  const double room = Room(left, right, last);
+  if (measured.width <= room + kFitTolerance) {
     // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
     // measured once instead of again for line breaks.
     doc.Cell(measured.width, h, measured, pdf::Align::kLeft);
     return;
   }
+  // A single cell keeps the value on one line, placed where a write would start it. Only the
+  // glyphs that end by the column's edge are drawn: none lies hidden under the next cell, where
+  // readers would take it for part of that cell's text. The whole value is copied and found.
+  // The clip keeps any ink a glyph has beyond its advance inside the column.
   doc.BeginClip(left, top - kCellClipAbove, right - left, kCellClipHeight);
-  // A single cell keeps the whole value on one line, placed where a write would start it.
-  doc.Cell(right - left, h, measured, pdf::Align::kLeft);
+  doc.CutCell(right - left, h, measured, room);
   doc.EndClip();
 }
 

@@ -1,6 +1,7 @@
 // One cell of a list report's table (calibration summary, fit test log). A value wider than its
-// column is clipped at the column's right edge instead of running over its neighbours or wrapping
-// onto the next row; the whole value stays in the page's text, for search and copy.
+// column is cut at the column's right edge instead of running over its neighbours or wrapping onto
+// the next row: the glyphs that end within the column are drawn, and the whole value is what
+// copying and searching give.
 #pragma once
 
 #include <string_view>

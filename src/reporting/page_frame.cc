@@ -23,8 +23,10 @@ void drawFooter(pdf::Document& doc) {
   doc.SetY(kFooterFromBottom);
   doc.SetFont("Arial", pdf::FontStyle::kItalic, kFooterSize);
   // The alias is replaced when the document is finished; the centring is measured with the marker.
+  doc.SetPageCountText(true);
   doc.Cell(0, kFooterHeight, "Page " + std::to_string(doc.PageNumber()) + "/" + kPageCountAlias,
            pdf::Align::kCenter);
+  doc.SetPageCountText(false);
 }
 
 // The logo, 100 wide with its top at y 35, or, when that would bring it within 4 points of the rule
@@ -65,7 +67,11 @@ void createFooter(pdf::Document& doc) {
   doc.AliasPageCount(kPageCountAlias);
 }
 
-void SetPageNumberFooter(pdf::Document& doc) { doc.SetFooterHook(drawFooter); }
+void SetPageNumberFooter(pdf::Document& doc) {
+  doc.SetFooterHook(drawFooter);
+  // The report's own texts keep a "{nb}" as typed, also on pages drawn before the alias is set.
+  doc.ReservePageCountAlias(kPageCountAlias);
+}
 
 void KeepPageNumbersIfSeveralPages(pdf::Document& doc) {
   if (doc.PageCount() > 1) {
@@ -84,6 +90,7 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   // Before the first font and the logo: both are chosen differently in an archival document.
   if (WantsPdfA1b(settings)) doc.SetArchival(head.title);
   doc.SetFont("Times", pdf::FontStyle::kBold, fS2);
+  doc.SetPageCountText(head.page_count_in_settings);
   doc.Write(fS2, settings.l1);
   moveDown(doc, kLetterheadStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
@@ -91,6 +98,7 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   moveDown(doc, kLetterheadStep);
   doc.Write(fS2, settings.l3);
   moveDown(doc, kLetterheadStep);
+  doc.SetPageCountText(false);
 
   doc.SetFontSize(fS1);
   doc.WriteCentred(0, fS1, head.title);

@@ -24,6 +24,10 @@ struct Letterhead {
   double rule_right = 0;      // x of the rule line's right end.
   std::string logo_path;      // Empty: no logo. Its content tells its type (PNG, JPEG or GIF).
   double logo_x = 0;
+  // The settings lines may show the page count: a "{nb}" in them becomes the number of pages (the
+  // list reports). Otherwise, as in every other text the report draws from its inputs, a "{nb}"
+  // stays as typed.
+  bool page_count_in_settings = false;
 };
 
 // A new A4 document in points with margins of 40 whose pictures are read by `read_picture`; with
@@ -39,7 +43,7 @@ void createFooter(pdf::Document& doc);
 inline constexpr const char* kPageCountAlias = "{nb}";
 
 // Installs only the footer hook of createFooter, for a report that decides at its end whether it
-// numbers its pages (see KeepPageNumbersIfSeveralPages).
+// numbers its pages (see KeepPageNumbersIfSeveralPages); its texts keep a "{nb}" as typed.
 void SetPageNumberFooter(pdf::Document& doc);
 
 // Ends what SetPageNumberFooter began: a document of several pages keeps "Page i/N" on each (the

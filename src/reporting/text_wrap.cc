@@ -7,39 +7,60 @@ namespace {
 // room must still fit after rounding.
 constexpr double kFitTolerance = 1e-6;
 
+bool FitsWidth(const pdf::Document& doc, std::string_view line, double width) {
+  return doc.TextWidth(line) <= width + kFitTolerance;
+}
+
+// Where the next line of `text` from `start` ends: after the last blank that fits, or before the
+// first character that does not (a line keeps at least one character). The characters are added up
+// one by one, each as the writer draws it alone; the line is then measured whole, as it will be
+// drawn (a line holding a letter beyond Windows-1252 is drawn in another face), and given back a
+// character or a word at a time while it is too wide.
+size_t LineEnd(const pdf::Document& doc, std::string_view text, size_t start, double width) {
+  std::vector<size_t> ends;  // The end of each character taken so far.
+  size_t blank = std::string_view::npos;
+  double measured = 0;
+  size_t i = start;
+  while (i < text.size()) {
+    const size_t next = doc.CharacterEnd(text, i);
+    const double added = doc.TextWidth(text.substr(i, next - i));
+    if (measured + added > width + kFitTolerance) break;
+    if (text[i] == ' ') blank = i;
+    measured += added;
+    ends.push_back(next);
+    i = next;
+  }
+  if (i == text.size()) return i;
+  if (text[i] == ' ') return i;  // The blank that overflows ends the line itself.
+  if (blank != std::string_view::npos && blank > start) {
+    while (!FitsWidth(doc, text.substr(start, blank - start), width)) {
+      const size_t earlier = text.rfind(' ', blank - 1);
+      if (earlier == std::string_view::npos || earlier <= start) break;
+      blank = earlier;
+    }
+    return blank;
+  }
+  while (ends.size() > 1 && !FitsWidth(doc, text.substr(start, ends.back() - start), width)) {
+    ends.pop_back();
+  }
+  return ends.empty() ? doc.CharacterEnd(text, start) : ends.back();
+}
+
 }  // namespace
 
 std::vector<std::string> WrapText(const pdf::Document& doc, std::string_view text, double width) {
   std::vector<std::string> lines;
-  if (doc.TextWidth(text) <= width + kFitTolerance) {
+  if (FitsWidth(doc, text, width)) {
     lines.emplace_back(text);
     return lines;
   }
   size_t start = 0;
-  size_t blank = std::string_view::npos;  // The last blank of the line being measured.
-  double measured = 0;                    // Width of text[start, i).
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') blank = i;
-    // Measured a byte at a time, so that a long text costs time in proportion to its length.
-    const double next = measured + doc.TextWidth(text.substr(i, 1));
-    if (next <= width + kFitTolerance) {
-      measured = next;
-      ++i;
-      continue;
-    }
-    if (blank != std::string_view::npos && blank > start) {
-      lines.emplace_back(text.substr(start, blank - start));
-      i = blank + 1;
-    } else {
-      if (i == start) ++i;  // A line keeps at least one byte.
-      lines.emplace_back(text.substr(start, i - start));
-    }
-    start = i;
-    blank = std::string_view::npos;
-    measured = 0;
+  while (start < text.size()) {
+    const size_t end = LineEnd(doc, text, start, width);
+    lines.emplace_back(text.substr(start, end - start));
+    // A blank that ends a line is dropped.
+    start = end < text.size() && text[end] == ' ' ? end + 1 : end;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
 }
 

@@ -144,6 +144,7 @@ TEST(BackgroundPageCompressorTest, MemoryRunningOutOnTheWorkerIsThrownOnTheDrawi
 std::string ManyPages(std::unique_ptr<PageCompressor> compressor) {
   pdf::PageWriter writer(pdf::Size{595, 842}, std::move(compressor));
   writer.SetPageCountAlias("{nb}");
+  writer.SetPageCountText(true);
   pdf::Font* font = writer.Fonts().Standard("Helvetica", pdf::FontStyle::kRegular);
   for (int page = 0; page < 120; ++page) {
     writer.OpenPage(pdf::GraphicsState{});

@@ -32,6 +32,8 @@ pdf::Document FooterDocument() {
     d.Cell(0, 10, "Page " + std::to_string(d.PageNumber()) + "/{nb}", pdf::Align::kCenter);
   });
   doc.AliasPageCount("{nb}");
+  // Every text of these documents is the document's own: the alias may stand anywhere in them.
+  doc.SetPageCountText(true);
   doc.SetCompression(false);
   doc.SetCreationTime(1700000000);
   doc.AddPage();
@@ -128,6 +130,7 @@ TEST(Save, OnlyTextIsReplacedAndTheMarkerMayHoldSpecialBytes) {
   doc.SetCompression(false);
   doc.AddPage();
   doc.SetFont("Times", pdf::FontStyle::kRegular, 12);
+  doc.SetPageCountText(true);
   doc.Write(12, "of (1) and \\(1)");
   doc.SetLineWidth(1);  // "1 w" must survive.
   auto bytes = doc.Finish();

@@ -124,7 +124,15 @@ TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
   EXPECT_TRUE(page.Find("past the last column").empty());
 }
 
-TEST(GenerateCalibrationReport, ALongCellIsClippedAtItsColumnAndKeptWholeInTheText) {
+// The UTF-16BE hexadecimal text string of an ASCII text, as an ActualText gives it.
+std::string Utf16Hex(const std::string& ascii) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex = "<FEFF";
+  for (unsigned char c : ascii) hex.append("00").append({kHex[c >> 4], kHex[c & 15]});
+  return hex + ">";
+}
+
+TEST(GenerateCalibrationReport, ALongCellDrawsOnlyTheGlyphsThatFitItsColumnAndCopiesWhole) {
   struct Case {
     size_t column;
     std::string text;
@@ -138,9 +146,21 @@ TEST(GenerateCalibrationReport, ALongCellIsClippedAtItsColumnAndKeptWholeInTheTe
     SCOPED_TRACE(c.text);
     Table table = NumberedTable(12, 1);
     table[1][c.column] = c.text;
-    const PageDrawing page = ReadPage(Render(table), 1);
-    const auto runs = page.Find(c.text);
+    pdf::Document doc = Render(table);
+    const PageDrawing page = ReadPage(doc, 1);
+    std::vector<testing_support::TextRun> runs;
+    for (const testing_support::TextRun& run : page.texts) {
+      if (!run.text.empty() && c.text.starts_with(run.text)) runs.push_back(run);
+    }
     ASSERT_EQ(runs.size(), 1u) << page.AllText();
+    // The glyphs that end within the column, and not one more.
+    const double end = runs[0].x + doc.TextWidth(runs[0].text);
+    EXPECT_LE(end, c.right - (c.column == 11 ? 2.835 : 0) + kEps);
+    const std::string one_more = c.text.substr(0, runs[0].text.size() + 1);
+    EXPECT_GT(runs[0].x + doc.TextWidth(one_more), c.right - (c.column == 11 ? 2.835 : 0));
+    // The whole value is what copying gives.
+    EXPECT_NE(doc.PageContent(1).find("/Span << /ActualText " + Utf16Hex(c.text) + " >> BDC"),
+              std::string::npos);
     EXPECT_NEAR(runs[0].x, 40 + 60 * c.column + 2.835, kEps);
     EXPECT_NEAR(runs[0].baseline, Baseline(150.3, 10, 10), kEps);
     ASSERT_TRUE(runs[0].clipped);
@@ -150,7 +170,7 @@ TEST(GenerateCalibrationReport, ALongCellIsClippedAtItsColumnAndKeptWholeInTheTe
     EXPECT_NEAR(runs[0].clip.h, 15, kEps);
     // Its neighbours, and the cells that fit, are drawn as they always were.
     for (const testing_support::TextRun& run : page.texts) {
-      if (run.text != c.text) {
+      if (run.text != runs[0].text) {
         EXPECT_FALSE(run.clipped) << run.text;
       }
     }

@@ -8,6 +8,7 @@
 
 #include "list_report_fixture.h"
 #include "support/page_reader.h"
+#include "support/pdf_tools.h"
 #include "support/picture_files.h"
 #include "support/save_to_file.h"
 #include "support/temp_dir.h"
@@ -38,6 +39,7 @@ Letterhead ListLetterhead() {
   head.rule_right = 801.89;
   head.logo_path = LogoPath();
   head.logo_x = 709.89;
+  head.page_count_in_settings = true;
   return head;
 }
 
@@ -268,20 +270,41 @@ TEST(CreateFooter, WithoutTheFooterClosingAPageDrawsNothing) {
   EXPECT_TRUE(ReadPage(doc, 1).texts.empty());
 }
 
-TEST(CreateFooter, TheAliasBecomesThePageCountEverywhere) {
-  pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
-  doc.SetCompression(false);
-  Settings settings = ShortSettings();
-  settings.l2 = "Branch {nb}";
-  DrawLetterhead(doc, settings, ListLetterhead());
-  doc.AddPage();
-  doc.AddPage();
-  base::Result<std::string> pdf = doc.Finish();
-  ASSERT_TRUE(pdf.ok()) << pdf.error();
-  for (const char* text : {"Page 1/3", "Page 2/3", "Page 3/3", "Branch 3"}) {
-    EXPECT_NE(pdf.value().find(text), std::string::npos) << text;
+// The alias becomes the page count only where the program put it: the footers, and the settings
+// lines of a list report. A "{nb}" in the fit report's settings lines or in a text drawn from the
+// data stays as typed.
+TEST(CreateFooter, TheAliasBecomesThePageCountOnlyWhereTheProgramPutIt) {
+  struct Case {
+    const char* name;
+    bool list_report;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"list report", true, {"Page 1/3", "Page 2/3", "Page 3/3", "Branch 3", "Doe{nb}J"}},
+      {"fit report", false, {"Page 1/3", "Page 3/3", "Branch {nb}", "Doe{nb}J"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, c.list_report);
+    if (!c.list_report) SetPageNumberFooter(doc);
+    doc.SetCompression(false);
+    Settings settings = ShortSettings();
+    settings.l2 = "Branch {nb}";
+    Letterhead head = ListLetterhead();
+    head.page_count_in_settings = c.list_report;
+    DrawLetterhead(doc, settings, head);
+    doc.Write(11, "Doe{nb}J");
+    doc.AddPage();
+    doc.AddPage();
+    if (!c.list_report) KeepPageNumbersIfSeveralPages(doc);
+    testing_support::TempDir dir;
+    const std::string path = dir.File("alias.pdf");
+    ASSERT_TRUE(testing_support::SaveToFile(doc, path).ok()) << doc.FirstError().message();
+    const std::string copied = testing_support::ExtractText(path);
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(copied.find(text), std::string::npos) << text << " in " << copied;
+    }
   }
-  EXPECT_EQ(pdf.value().find("{nb}"), std::string::npos);
 }
 
 TEST(MoveDown, BreaksTheLineByTheFontSizeTimesTheScale) {

@@ -15,8 +15,9 @@ EmbeddedFaceFont::EmbeddedFaceFont(std::unique_ptr<EmbeddedFont> font)
 GlyphAdvance EmbeddedFaceFont::Advance(std::string_view text, size_t at) const {
   size_t next = at;
   const char32_t code = base::NextCodePoint(text, next);
-  // Control characters draw nothing, as with the standard fonts.
-  const int units = code < 0x20 || code == 0x7F ? 0 : font_->Advance(font_->GlyphFor(code));
+  // Control characters draw nothing, as with the standard fonts; nor do the bidirectional
+  // formatting characters, which the layout applies.
+  const int units = DrawsNothing(code) ? 0 : font_->Advance(font_->GlyphFor(code));
   return GlyphAdvance{next - at, units};
 }
 

@@ -29,6 +29,11 @@ std::string Utf16Hex(char32_t code) {
 
 }  // namespace
 
+bool IsBidiFormatting(char32_t code) {
+  return code == 0x61C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 base::Result<std::unique_ptr<EmbeddedFont>> EmbeddedFont::Create(std::string_view font_file) {
   base::Result<fonts::TrueTypeFace> face = fonts::TrueTypeFace::Parse(font_file);
   if (!face.ok()) return face.status();
@@ -58,7 +63,7 @@ void EmbeddedFont::Encode(std::string_view utf8, std::string& out) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     const char32_t code = base::NextCodePoint(utf8, pos);
-    if (code < 0x20 || code == 0x7F) continue;  // Control characters draw nothing.
+    if (DrawsNothing(code)) continue;
     const fonts::GlyphId glyph = code == base::kInvalidCodePoint ? replacement_ : GlyphFor(code);
     NoteUsed(glyph, code);
     out.push_back(static_cast<char>(glyph >> 8));

@@ -21,6 +21,17 @@
 
 namespace pdf {
 
+// The bidirectional formatting characters: the marks (U+061C, U+200E, U+200F), the embeddings and
+// overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069). The layout applies them when it
+// puts a line in visual order; they are never drawn.
+bool IsBidiFormatting(char32_t code);
+
+// Whether `code` shows no glyph and takes no room: control characters, and the bidirectional
+// formatting characters.
+inline bool DrawsNothing(char32_t code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x61C && IsBidiFormatting(code));
+}
+
 // One PDF object of an embedded font. A stream's dictionary holds only its own entries: the writer
 // adds /Length and, when it compresses the data, /Filter.
 struct FontObject {
@@ -44,7 +55,7 @@ class EmbeddedFont {
 
   // Appends the two-byte codes (glyph ids, big-endian) that draw `utf8`, and notes the glyphs as
   // used, each with the first character it drew. Ill-formed bytes draw the replacement glyph;
-  // control characters draw nothing.
+  // characters that draw nothing (DrawsNothing) are left out.
   void Encode(std::string_view utf8, std::string& out);
   void NoteUsed(fonts::GlyphId glyph, char32_t code);
   bool Used() const { return !used_.empty(); }

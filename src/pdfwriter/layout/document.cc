@@ -130,6 +130,10 @@ void Document::MeasureAscii(std::string_view text, MeasuredText& measured) const
   impl_->Measure(text, measured, true);
 }
 
+size_t Document::CharacterEnd(std::string_view text, size_t at) const {
+  return impl_->CharacterEnd(text, at);
+}
+
 // --- Position and colour ------------------------------------------------------------------------
 
 void Document::LineBreak(double h) {
@@ -160,6 +164,10 @@ void Document::AliasPageCount(std::string marker) {
   impl_->writer.SetPageCountAlias(marker);
   impl_->alias = std::move(marker);
 }
+void Document::ReservePageCountAlias(std::string marker) {
+  impl_->writer.KeepMarkerAsGiven(std::move(marker));
+}
+void Document::SetPageCountText(bool on) { impl_->writer.SetPageCountText(on); }
 
 // --- Errors and settings ------------------------------------------------------------------------
 

@@ -84,6 +84,10 @@ class Document {
   // The same for a text the caller has found to be ASCII, with many others at once (a table's
   // reader looks at all its fields in one pass), so that it is not looked at again here.
   void MeasureAscii(std::string_view text, MeasuredText& measured) const;
+  // The end of the character that starts at byte `at` of `text` (at < text.size()): a byte in a
+  // Windows-1252 document; in UTF-8 a letter with the marks that belong to it. A text cut only at
+  // such ends is never cut inside a character.
+  size_t CharacterEnd(std::string_view text, size_t at) const;
 
   // --- Text -------------------------------------------------------------------------------------
   // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.
@@ -96,6 +100,10 @@ class Document {
   void Cell(double w, double h, std::string_view text, Align align);
   // The same for a text measured with the font still in force.
   void Cell(double w, double h, const MeasuredText& text, Align align);
+  // A left-aligned cell like Cell for a text too wide for it: only the glyphs that end within
+  // `room` of where the text starts are drawn, none beyond, and copying and searching give the
+  // whole text (an ActualText span around what is drawn).
+  void CutCell(double w, double h, const MeasuredText& text, double room);
   // x to the left margin, y down by h (by the last cell height when h is negative).
   void LineBreak(double h);
   Point Position() const;
@@ -134,8 +142,15 @@ class Document {
 
   // --- Page frame -------------------------------------------------------------------------------
   void SetFooterHook(FooterHook hook);
-  // Every occurrence of `marker` in page text is replaced at save time by the page count.
+  // Every occurrence of `marker` in page-count text (SetPageCountText) is replaced at save time by
+  // the page count. Any other text shows the marker as it was given.
   void AliasPageCount(std::string marker);
+  // For a document that decides only at its end whether to call AliasPageCount: texts drawn from
+  // now on that are not page-count text already keep `marker` as given.
+  void ReservePageCountAlias(std::string marker);
+  // While on, the texts drawn are the document's own page-count text (a "Page 2/{nb}" footer), in
+  // which the alias is replaced. Off by default: what a user typed is shown as typed.
+  void SetPageCountText(bool on);
 
   // --- Errors and output ------------------------------------------------------------------------
   bool HasError() const;

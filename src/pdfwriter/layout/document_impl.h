@@ -96,9 +96,14 @@ struct Document::Impl {
     if (!writer.ArchivalTitle() && (known_ascii || bytes || base::IsAscii(text))) return;
     ResolveOther(text, resolved);
   }
-  // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII.
+  // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII. A text beyond
+  // Windows-1252 is composed and loses what draws nothing first (unicode_text.h).
   void ResolveOther(std::string_view text, ResolvedText& resolved);
   void ResolveArchival(std::string_view text, ResolvedText& resolved);
+  // The bundled face matching the current family and style.
+  Font* BundledFace();
+  // Document::CharacterEnd.
+  size_t CharacterEnd(std::string_view text, size_t at) const;
 
   // Document::Measure, with Resolve's `known_ascii`.
   void Measure(std::string_view text, MeasuredText& measured, bool known_ascii);
@@ -107,8 +112,15 @@ struct Document::Impl {
   // The width of `text` in the current font, which must be set.
   double Width(std::string_view text) const;
   // A text cell at the current position; `end_line` moves y down by h instead of x right by w.
+  // With a `room` (0 or more), only the glyphs that end within it of the text's start are drawn.
   void DrawCell(Document& doc, double w, double h, std::string_view text, Align align,
-                bool end_line);
+                bool end_line, double room = kWholeText);
+  static constexpr double kWholeText = -1;
+
+  // --- shown_line.cc ---
+  // Shows one line of resolved text, in the font in force, with its first glyph's origin at
+  // (x, baseline): see shown_line.cc.
+  void ShowLine(double x, double baseline, std::string_view text, double room);
   // Flowing text whose further lines start at `line_start`.
   void WriteFlowing(Document& doc, double h, std::string_view text, double line_start);
   // The same for a text already resolved, with its font in force.

@@ -1,5 +1,6 @@
 // Text placement: cells, flowing text that wraps at the right margin, centred and shifted text, and
 // the automatic page break before a cell that would reach below the break line.
+#include <algorithm>
 #include <string>
 
 #include "pdfwriter/layout/document.h"
@@ -27,7 +28,7 @@ double Document::Impl::Width(std::string_view text) const {
 }
 
 void Document::Impl::DrawCell(Document& doc, double w, double h, std::string_view text,
-                              Align align, bool end_line) {
+                              Align align, bool end_line, double room) {
   if (!in_footer && pos.y + h > PageBreakY()) {
     const double x = pos.x;
     NextPage(doc);
@@ -36,7 +37,7 @@ void Document::Impl::DrawCell(Document& doc, double w, double h, std::string_vie
   if (w == 0) w = writer.PageSize().width - right_margin - pos.x;
   if (!text.empty()) {
     const double dx = align == Align::kCenter ? (w - Width(text)) / 2 : cell_margin;
-    writer.ShowText(pos.x + dx, pos.y + h / 2 + 0.3 * writer.State().font_size, text);
+    ShowLine(pos.x + dx, pos.y + h / 2 + 0.3 * writer.State().font_size, text, room);
   }
   last_cell_height = h;
   if (end_line) {
@@ -149,6 +150,14 @@ void Document::Cell(double w, double h, const MeasuredText& text, Align align) {
   if (d.Failed() || (!resolved.text.empty() && !d.writer.RequireFont())) return;
   FaceScope scope(d.writer, resolved.face);
   d.DrawCell(*this, w, h, resolved.text, align, false);
+}
+
+void Document::CutCell(double w, double h, const MeasuredText& text, double room) {
+  Impl& d = *impl_;
+  const ResolvedText& resolved = text.resolved;
+  if (d.Failed() || (!resolved.text.empty() && !d.writer.RequireFont())) return;
+  FaceScope scope(d.writer, resolved.face);
+  d.DrawCell(*this, w, h, resolved.text, Align::kLeft, false, std::max(room, 0.0));
 }
 
 }  // namespace pdf

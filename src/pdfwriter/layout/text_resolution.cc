@@ -1,6 +1,8 @@
 // Choosing, for each text, between the standard font and a bundled face.
 #include "pdfwriter/fonts/bundled_faces.h"
+#include "pdfwriter/layout/bidi_text.h"
 #include "pdfwriter/layout/document_impl.h"
+#include "pdfwriter/layout/unicode_text.h"
 
 namespace pdf {
 
@@ -9,36 +11,61 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
     ResolveArchival(text, resolved);
     return;
   }
+  // Windows-1252 text is composed already and holds nothing that draws nothing: it is drawn as
+  // before, without the Unicode steps below.
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
     return;
   }
   // Bytes that are no UTF-8 are Windows-1252 characters, as in a source that is not UTF-8.
   if (!base::IsValidUtf8(text)) return;
-  const FontStyle style = font_choice.style;
-  const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
-  resolved.face = writer.Fonts().Bundled(BundledFaceFor(font_choice.family, bold));
+  std::string composed = ComposedForDrawing(text);
+  // Accents typed apart, or a zero-width space, may have stood between the text and Windows-1252.
+  if (!NeedsReordering(composed) && base::Utf8ToWindows1252(composed, resolved.storage)) {
+    resolved.text = resolved.storage;
+    return;
+  }
+  resolved.storage = std::move(composed);
+  resolved.text = resolved.storage;
+  resolved.face = BundledFace();
   if (resolved.face != nullptr) return;
   // Without a face the letters beyond Windows-1252 show as question marks.
-  resolved.storage.clear();
-  for (size_t i = 0; i < text.size();) {
-    const int byte = base::Windows1252Byte(base::NextCodePoint(text, i));
-    resolved.storage.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  std::string marks;
+  for (size_t i = 0; i < resolved.storage.size();) {
+    const int byte = base::Windows1252Byte(base::NextCodePoint(resolved.storage, i));
+    marks.push_back(byte < 0 ? '?' : static_cast<char>(byte));
   }
+  resolved.storage = std::move(marks);
   resolved.text = resolved.storage;
 }
 
 // Archival documents embed every font: all text is drawn with the bundled face that stands in for
 // the current font, as UTF-8 (texts that are bytes, or no UTF-8, are Windows-1252 characters).
 void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolved) {
-  const FontStyle style = font_choice.style;
-  const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
-  resolved.face = writer.Fonts().Bundled(BundledFaceFor(font_choice.family, bold));
+  resolved.face = BundledFace();
   if (resolved.face == nullptr) return;  // The bundled faces are tested to load.
   if (text_encoding == base::TextEncoding::kWindows1252 || !base::IsValidUtf8(text)) {
     resolved.storage = base::Windows1252ToUtf8(text);
     resolved.text = resolved.storage;
+  } else if (!base::IsAscii(text)) {
+    resolved.storage = ComposedForDrawing(text);
+    resolved.text = resolved.storage;
   }
+}
+
+Font* Document::Impl::BundledFace() {
+  const FontStyle style = font_choice.style;
+  const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
+  return writer.Fonts().Bundled(BundledFaceFor(font_choice.family, bold));
+}
+
+size_t Document::Impl::CharacterEnd(std::string_view text, size_t at) const {
+  const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
+  // An ASCII letter followed by another (or by nothing) is a character of its own.
+  const bool ascii_pair = static_cast<unsigned char>(text[at]) < 0x80 &&
+                          (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0x80);
+  if (bytes || ascii_pair) return at + 1;
+  return pdf::CharacterEnd(text, at);
 }
 
 }  // namespace pdf

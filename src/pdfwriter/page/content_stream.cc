@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/text_encoding.h"
 #include "pdfwriter/page/number_format.h"
 
 namespace pdf {
@@ -122,6 +123,30 @@ void AppendBeginText(std::string& out, double x, double y, TextRunPositions& pos
 }
 
 void AppendEndText(std::string& out) { out.append(" Tj ET\n"); }
+
+void AppendNextShow(std::string& out) { out.append(" Tj "); }
+
+void AppendBeginActualText(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto unit = [&out](unsigned value) {
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(value >> shift) & 15]);
+  };
+  out.append("/Span << /ActualText <FEFF");
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t code = base::NextCodePoint(utf8, at);
+    if (code == base::kInvalidCodePoint) code = 0xFFFD;
+    if (code < 0x10000) {
+      unit(code);
+    } else {
+      code -= 0x10000;
+      unit(0xD800 + (code >> 10));
+      unit(0xDC00 + (code & 0x3FF));
+    }
+  }
+  out.append("> >> BDC\n");
+}
+
+void AppendEndMarkedContent(std::string& out) { out.append("EMC\n"); }
 
 void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,
                           std::string_view text) {

@@ -32,6 +32,14 @@ struct TextRunPositions {
 // with its first glyph's origin at (x, y).
 void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions);
 void AppendEndText(std::string& out);
+// " Tj ": shows the string operand before it and lets the next one of the same run follow it.
+void AppendNextShow(std::string& out);
+// "/Span << /ActualText <FEFF...> >> BDC": begins marked content whose text, for copying and
+// searching, is `utf8` (written as a UTF-16BE text string with its byte-order mark) instead of the
+// glyphs shown within it. A hexadecimal string: the page-count alias is never replaced in it.
+void AppendBeginActualText(std::string& out, std::string_view utf8);
+// "EMC": ends the marked content begun above.
+void AppendEndMarkedContent(std::string& out);
 // "BT x y Td (text) Tj ET": a whole run showing `text` as the literal string of its bytes
 // (AppendEscaped), appended at once.
 void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,

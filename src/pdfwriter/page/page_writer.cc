@@ -81,7 +81,8 @@ bool PageWriter::NoFont() {
   return false;
 }
 
-void PageWriter::ShowText(double x, double baseline, std::string_view text) {
+void PageWriter::ShowText(double x, double baseline, std::string_view text,
+                          std::string_view actual_text) {
   Page* page = DrawingPage();
   if (page == nullptr || !RequireFont()) return;
   if (page->font != state_.font || page->font_size != state_.font_size) {
@@ -96,13 +97,37 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text) {
     AppendFillColor(page->content, state_.text_color);
     page->fill = state_.text_color;
   }
-  if (state_.font->ShowsLiteralBytes()) {
+  const bool marker_cut = !page_count_text_ && !marker_kept_as_given_.empty() &&
+                          text.find(marker_kept_as_given_) != std::string_view::npos;
+  if (actual_text.empty() && !marker_cut && state_.font->ShowsLiteralBytes()) {
     AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);
     return;
   }
+  if (!actual_text.empty()) AppendBeginActualText(page->content, actual_text);
   AppendBeginText(page->content, x, PdfY(baseline), text_run_positions_);
-  state_.font->AppendShowOperand(text, page->content);
+  AppendShowOperands(text, page->content);
   AppendEndText(page->content);
+  if (!actual_text.empty()) AppendEndMarkedContent(page->content);
+}
+
+void PageWriter::AppendShowOperands(std::string_view text, std::string& out) {
+  const std::string_view marker = marker_kept_as_given_;
+  size_t start = 0;
+  if (!page_count_text_ && !marker.empty()) {
+    // Cut after the marker's first byte: the pieces show the same glyphs one after the other.
+    for (size_t hit = text.find(marker); hit != std::string_view::npos;
+         hit = text.find(marker, hit + 1)) {
+      size_t cut = hit + 1;
+      while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 &&
+             !state_.font->ShowsLiteralBytes()) {
+        ++cut;  // Glyph codes are made per character: a UTF-8 character stays whole.
+      }
+      state_.font->AppendShowOperand(text.substr(start, cut - start), out);
+      AppendNextShow(out);
+      start = cut;
+    }
+  }
+  state_.font->AppendShowOperand(text.substr(start), out);
 }
 
 // --- Output --------------------------------------------------------------------------------------

@@ -55,9 +55,15 @@ class PageWriter {
   // decompressed again at save time.
   void SetPageCountAlias(std::string_view alias) {
     alias_ = alias;
+    marker_kept_as_given_ = alias;
     // Pages before the open one closed under an earlier alias.
     first_closed_under_alias_ = pages_.empty() ? 0 : pages_.size() - 1;
   }
+  // Text that is not page-count text shows `marker` as given, in pieces that never hold it whole
+  // (so that the replacement at save time cannot find it), also before the alias is set.
+  void KeepMarkerAsGiven(std::string marker) { marker_kept_as_given_ = std::move(marker); }
+  // See Document::SetPageCountText.
+  void SetPageCountText(bool on) { page_count_text_ = on; }
 
   Size PageSize() const { return page_size_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -80,8 +86,11 @@ class PageWriter {
   double TextWidth(std::string_view text) const;
   // True when a font is set; latches an error otherwise. Inline: every text run asks.
   bool RequireFont() { return state_.font != nullptr || NoFont(); }
-  // Shows `text` with its first glyph's origin at (x, baseline) in the text colour.
-  void ShowText(double x, double baseline, std::string_view text);
+  // Shows `text` with its first glyph's origin at (x, baseline) in the text colour. With an
+  // `actual_text` (UTF-8), copying and searching give that text instead of the glyphs shown: the
+  // run is marked content (/Span) with that ActualText.
+  void ShowText(double x, double baseline, std::string_view text,
+                std::string_view actual_text = {});
 
   // --- Paths and rectangles ----------------------------------------------------------------------
   // A subpath begins at the current point only when a segment is added, so a lone move leaves
@@ -177,8 +186,14 @@ class PageWriter {
     Rgb page_fill;
   };
 
+  // Appends the string operands and show operators of `text` to `out`: one, or, when the text holds
+  // the marker kept as given and is not page-count text, one for each piece cut inside the marker.
+  void AppendShowOperands(std::string_view text, std::string& out);
+
   Size page_size_;
   std::string alias_;
+  std::string marker_kept_as_given_;
+  bool page_count_text_ = false;
   size_t first_closed_under_alias_ = 0;
   // Reused for every page; mutable because saving (a const step) compresses the last page too.
   mutable FlateCompressor page_compressor_;

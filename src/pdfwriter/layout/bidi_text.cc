@@ -1,0 +1,70 @@
+#include "pdfwriter/layout/bidi_text.h"
+
+#include <fribidi.h>
+
+#include <vector>
+
+#include "base/text_encoding.h"
+#include "pdfwriter/fonts/embedded_font_objects.h"
+
+namespace pdf {
+namespace {
+
+std::vector<FriBidiChar> CodePoints(std::string_view utf8) {
+  std::vector<FriBidiChar> codes;
+  codes.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const char32_t code = base::NextCodePoint(utf8, at);
+    codes.push_back(code == base::kInvalidCodePoint ? 0xFFFD : code);
+  }
+  return codes;
+}
+
+}  // namespace
+
+bool NeedsReordering(std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const char32_t code = base::NextCodePoint(utf8, at);
+    if (code < 0x590) continue;  // Below Hebrew every letter runs left to right.
+    if (IsBidiFormatting(code) || FRIBIDI_IS_RTL(fribidi_get_bidi_type(code))) return true;
+  }
+  return false;
+}
+
+std::string VisualOrder(std::string_view utf8) {
+  std::vector<FriBidiChar> codes = CodePoints(utf8);
+  const auto length = static_cast<FriBidiStrIndex>(codes.size());
+  std::vector<FriBidiCharType> types(codes.size());
+  std::vector<FriBidiBracketType> brackets(codes.size());
+  std::vector<FriBidiLevel> levels(codes.size());
+  fribidi_get_bidi_types(codes.data(), length, types.data());
+  fribidi_get_bracket_types(codes.data(), length, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                          levels.data()) == 0) {
+    return std::string(utf8);  // Only when memory runs out.
+  }
+  fribidi_shape_mirroring(levels.data(), length, codes.data());
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, direction,
+                           levels.data(), codes.data(), nullptr) == 0) {
+    return std::string(utf8);
+  }
+  std::string visual;
+  visual.reserve(utf8.size());
+  for (FriBidiChar code : codes) {
+    if (!IsBidiFormatting(code)) base::AppendUtf8(visual, code);
+  }
+  return visual;
+}
+
+std::string WithoutBidiFormatting(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t start = at;
+    if (!IsBidiFormatting(base::NextCodePoint(utf8, at))) text.append(utf8, start, at - start);
+  }
+  return text;
+}
+
+}  // namespace pdf

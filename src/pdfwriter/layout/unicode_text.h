@@ -1,0 +1,23 @@
+// What a text beyond Windows-1252 becomes before it is measured and drawn (Unicode data from
+// utf8proc): composed letters, no characters that draw nothing, and the places between characters
+// where a line may be cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+// `utf8` (valid UTF-8) in composed form (NFC), so that a letter stored with separate accents is
+// drawn and copied as the one letter, without the default-ignorable characters, which draw nothing
+// (zero-width spaces and joiners, word joiners and invisible operators, variation selectors, a
+// byte-order mark inside the text). The bidirectional formatting characters stay for the
+// reordering of each line to apply (bidi_text.h), and the soft hyphen stays as in Windows-1252 text.
+std::string ComposedForDrawing(std::string_view utf8);
+
+// The end of the character (a letter with the marks that belong to it, a user-perceived character)
+// that starts at byte `at` of `utf8`; bytes that are no UTF-8 are a character each.
+size_t CharacterEnd(std::string_view utf8, size_t at);
+
+}  // namespace pdf

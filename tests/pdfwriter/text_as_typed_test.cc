@@ -1,0 +1,198 @@
+// Text reaches the page as the user typed it: composed accents, characters that draw nothing left
+// out, right-to-left runs drawn in visual order but copied in typed order, and a "{nb}" in a text
+// kept as typed unless the text is the document's own page-count text. Each PDF is read back with
+// pdftotext.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/layout/bidi_text.h"
+#include "pdfwriter/layout/document.h"
+#include "pdfwriter/layout/unicode_text.h"
+#include "support/pdf_tools.h"
+#include "support/save_to_file.h"
+#include "support/temp_dir.h"
+
+namespace pdf {
+namespace {
+
+using testing_support::ExtractText;
+using testing_support::ListFonts;
+using testing_support::SaveToFile;
+using testing_support::TempDir;
+
+Document Utf8Document() {
+  Document doc(Orientation::kPortrait);
+  doc.SetTextEncoding(base::TextEncoding::kUtf8);
+  doc.SetMargins(40, 40, 40);
+  doc.SetCreationTime(1700000000);
+  doc.AddPage();
+  doc.SetFont("Times", FontStyle::kRegular, 12);
+  return doc;
+}
+
+// pdftotext's text without the page feed and line ends it adds, and without the embedding marks
+// (U+202B, U+202C) it puts around a right-to-left word.
+std::string CopiedText(const std::string& path) {
+  std::string text = ExtractText(path);
+  for (const char* mark : {"\xE2\x80\xAB", "\xE2\x80\xAC"}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+      text.erase(at, 3);
+    }
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
+  return text;
+}
+
+const std::string kShalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";        // shalom, as typed
+const std::string kShalomDrawn = "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9";   // its letters left to right
+
+// --- Drawn and copied -----------------------------------------------------------------------------
+
+struct TypedCase {
+  const char* name;
+  friend void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+  std::string typed;
+  std::string copied;          // What pdftotext gives back.
+  bool standard_font = false;  // Drawn in Times alone, no face embedded.
+};
+
+class TextAsTypedTest : public ::testing::TestWithParam<TypedCase> {
+ protected:
+  void SetUp() override {
+    if (!testing_support::HaveProgram("pdftotext") || !testing_support::HaveProgram("pdffonts")) {
+      GTEST_SKIP() << "poppler-utils not installed";
+    }
+  }
+  TempDir dir_;
+};
+
+TEST_P(TextAsTypedTest, DrawsAndCopiesAsTheUserMeantIt) {
+  const TypedCase& c = GetParam();
+  Document doc = Utf8Document();
+  // What draws nothing takes no room: the text is as wide as what it shows.
+  EXPECT_DOUBLE_EQ(doc.TextWidth(c.typed), doc.TextWidth(c.copied));
+  doc.Write(12, c.typed);
+  const std::string path = dir_.File("typed.pdf");
+  ASSERT_TRUE(SaveToFile(doc, path).ok());
+  EXPECT_EQ(CopiedText(path), c.copied);
+  const std::vector<std::string> fonts = ListFonts(path);
+  EXPECT_EQ(fonts.size() == 1 && fonts[0].find("Times-Roman") != std::string::npos,
+            c.standard_font)
+      << (fonts.empty() ? "" : fonts[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextAsTypedTest,
+    ::testing::Values(
+        TypedCase{"DecomposedAccentsAreComposed", "Zoe\xCC\x88 Mu\xCC\x88ller", "Zo\xC3\xAB M\xC3\xBCller",
+                  true},
+        TypedCase{"DecomposedLettersBeyondWindows1252AreComposed", "Lukasz Z\xCC\x87o\xCC\x81\xC5\x82\xC4\x87",
+                  "Lukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87"},
+        TypedCase{"ZeroWidthSpaceAndJoinersDrawNothing",
+                  "Zo\xE2\x80\x8B\xC3\xAB\xE2\x80\x8C\xE2\x80\x8D Ann", "Zo\xC3\xAB Ann", true},
+        TypedCase{"WordJoinerAndInvisibleOperatorsDrawNothing", "A\xE2\x81\xA0" "B\xE2\x81\xA4" "C",
+                  "ABC", true},
+        TypedCase{"VariationSelectorsDrawNothing", "OK\xEF\xB8\x8F", "OK", true},
+        TypedCase{"AByteOrderMarkInsideDrawsNothing", "Jo\xEF\xBB\xBFse", "Jose", true},
+        TypedCase{"BidiControlsAreAppliedAndDrawNothing", "\xE2\x80\xAA" "Ann\xE2\x80\xAC", "Ann"},
+        // Drawn in visual order; the reader puts the letters back in reading order.
+        TypedCase{"HebrewCopiesInTypedOrder", kShalom, kShalom},
+        TypedCase{"HebrewAfterLatinCopiesInTypedOrder", "Cohen " + kShalom, "Cohen " + kShalom}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
+// --- Visual order -----------------------------------------------------------------------------------
+
+struct OrderCase {
+  const char* name;
+  friend void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+  std::string typed;
+  std::string drawn;  // Left to right.
+};
+
+class VisualOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(VisualOrderTest, RightToLeftRunsAreDrawnReversed) {
+  EXPECT_EQ(VisualOrder(GetParam().typed), GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VisualOrderTest,
+    ::testing::Values(
+        OrderCase{"HebrewWord", kShalom, kShalomDrawn},
+        OrderCase{"LatinBeforeHebrew", "Cohen " + kShalom, "Cohen " + kShalomDrawn},
+        OrderCase{"NumbersStayLeftToRight", kShalom + " 123", "123 " + kShalomDrawn},
+        OrderCase{"LatinInsideHebrewStaysLeftToRight", kShalom + " Cohen", "Cohen " + kShalomDrawn},
+        OrderCase{"BracketsAreMirrored", "(" + kShalom + ")", "(" + kShalomDrawn + ")"},
+        OrderCase{"AnOverrideIsAppliedAndLeftOut", "\xE2\x80\xAE" "abc\xE2\x80\xAC", "cba"}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(VisualOrder, OnlyRightToLeftTextOrBidiControlsNeedIt) {
+  EXPECT_FALSE(NeedsReordering("Zo\xC3\xAB \xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0"));
+  EXPECT_TRUE(NeedsReordering("Cohen " + kShalom));
+  EXPECT_TRUE(NeedsReordering("\xE2\x80\xAE" "abc"));
+}
+
+TEST(CharacterEnd, KeepsMarksWithTheirLetter) {
+  const std::string text = "e\xCC\x88x";
+  EXPECT_EQ(CharacterEnd(text, 0), 3u);
+  EXPECT_EQ(CharacterEnd(text, 3), 4u);
+  EXPECT_EQ(CharacterEnd("\xFF" "a", 0), 1u);  // A byte that is no UTF-8 is a character.
+}
+
+// --- The page-count alias ------------------------------------------------------------------------
+
+struct AliasCase {
+  const char* name;
+  friend void PrintTo(const AliasCase& c, std::ostream* out) { *out << c.name; }
+  std::string text;
+  bool page_count_text;  // Drawn as the document's own page-count text.
+  bool reserved_only;    // The alias is reserved while drawing and set only at the end.
+  std::string copied;
+};
+
+class PageCountAliasTest : public ::testing::TestWithParam<AliasCase> {
+ protected:
+  void SetUp() override {
+    if (!testing_support::HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  }
+  TempDir dir_;
+};
+
+TEST_P(PageCountAliasTest, OnlyPageCountTextShowsTheCount) {
+  const AliasCase& c = GetParam();
+  Document doc = Utf8Document();
+  if (c.reserved_only) {
+    doc.ReservePageCountAlias("{nb}");
+  } else {
+    doc.AliasPageCount("{nb}");
+  }
+  doc.SetPageCountText(c.page_count_text);
+  doc.Write(12, c.text);
+  doc.SetPageCountText(false);
+  doc.AddPage();
+  if (c.reserved_only) doc.AliasPageCount("{nb}");
+  const std::string path = dir_.File("alias.pdf");
+  ASSERT_TRUE(SaveToFile(doc, path).ok());
+  EXPECT_EQ(CopiedText(path), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PageCountAliasTest,
+    ::testing::Values(
+        AliasCase{"DataKeepsTheMarker", "Doe{nb}J", false, false, "Doe{nb}J"},
+        AliasCase{"DataKeepsEveryMarker", "Seal {nb} ok {nb}", false, false, "Seal {nb} ok {nb}"},
+        AliasCase{"DataInAFaceKeepsTheMarker", "\xC5\x81ukasz {nb}", false, false,
+                  "\xC5\x81ukasz {nb}"},
+        AliasCase{"PageCountTextShowsTheCount", "Page 1/{nb}", true, false, "Page 1/2"},
+        AliasCase{"PageCountTextInAFaceShowsTheCount", "\xC5\x81ukasz {nb}", true, false,
+                  "\xC5\x81ukasz 2"},
+        AliasCase{"DataBeforeALateAliasKeepsTheMarker", "Doe{nb}J", false, true, "Doe{nb}J"},
+        AliasCase{"PageCountTextBeforeALateAliasShowsTheCount", "Page 1/{nb}", true, true,
+                  "Page 1/2"}),
+    [](const ::testing::TestParamInfo<AliasCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pdf
