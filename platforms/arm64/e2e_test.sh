@@ -40,6 +40,7 @@ cp "$data/operator_signature.txt" "$root/data/Operator_Sigs/fit.csv"
 cp "$data/calibration.csv" "$root/tmp/cal.csv"
 cp "$data/fit_test_log.csv" "$root/tmp/log.csv"
 grep -v 'ppe:' "$data/fit_report_utf8.csv" >"$root/tmp/utf8.csv"
+grep -v 'ppe:' "$data/fit_report_rtl.csv" >"$root/tmp/rtl.csv"
 cp "$data/logo.png" "$root/reporting/Logo.png"
 cp "$data/logo.jpg" "$data/logo.gif" "$root/reporting/"
 cp "$data/logo.gif" "$root/cfg/"
@@ -205,6 +206,15 @@ run_case utf8_names utf8.csv r5 -ifr
 expect_status 0
 expect_notices "Keltro_frontend no_target pdf_done"
 expect_pdf "$pdf/r5.pdf" "Spółka Żółć" "Сварщица Ирина Петрова" "Ζωή Ναυπηγεία" "Łukasz Żółć" "Roczny test — José"
+end_case
+
+# Text as typed: accents stored apart are composed, a zero-width space draws nothing, Hebrew is
+# reordered (and read back in reading order), a "{nb}" in the data stays as typed.
+settings "Line1=Spółka {nb}" "Logo=/reporting/logo.gif"
+run_case text_as_typed rtl.csv r6 -ifr
+expect_status 0
+expect_pdf "$pdf/r6.pdf" "Spółka {nb}" "Zoë Müller" "Seal {nb} ok" "DeepBreathing" "Doe{nb}J" \
+  "Cohen Ltd" "שלום" "כהן"
 end_case
 
 echo "a fit report under qemu took $fit_report_ms ms"
