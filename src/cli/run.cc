@@ -132,6 +132,15 @@ int Run::Execute() {
     log_.Line("Unknown Archive setting \"" + settings.archive + "\" (known: " +
               reporting::kArchivePdfA1b + "): making an ordinary PDF");
   }
+  if (reporting::HasUnknownAccessible(settings)) {
+    log_.Line("Unknown Accessible setting \"" + settings.accessible + "\" (known: " +
+              reporting::kAccessiblePdfUa1 + "): making an ordinary PDF");
+  }
+  if (reporting::WantsPdfUa1(settings) && reporting::HasUnknownLanguage(settings)) {
+    log_.Line("Unknown Language setting \"" + settings.language +
+              "\" (a BCP 47 tag such as de-DE): tagging the report as " +
+              reporting::kDefaultLanguage);
+  }
 
   // On the instrument the output name must keep the PDF inside its folder.
   if (!ispc_) {

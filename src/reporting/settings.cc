@@ -1,5 +1,6 @@
 #include "reporting/settings.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -68,6 +69,8 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
   if (key.find("Line3") != std::string_view::npos) return &settings.l3;
   if (key.find("Logo") != std::string_view::npos) return &settings.logo;
   if (key.find("Archive") != std::string_view::npos) return &settings.archive;
+  if (key.find("Accessible") != std::string_view::npos) return &settings.accessible;
+  if (key.find("Language") != std::string_view::npos) return &settings.language;
   return nullptr;
 }
 
@@ -93,6 +96,46 @@ bool WantsPdfA1b(const Settings& settings) {
 
 bool HasUnknownArchive(const Settings& settings) {
   return !settings.archive.empty() && !WantsPdfA1b(settings);
+}
+
+bool WantsPdfUa1(const Settings& settings) {
+  return base::EqualsIgnoringAsciiCase(settings.accessible, kAccessiblePdfUa1);
+}
+
+bool HasUnknownAccessible(const Settings& settings) {
+  return !settings.accessible.empty() && !WantsPdfUa1(settings);
+}
+
+bool IsLanguageTag(std::string_view tag) {
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  bool first = true;
+  size_t start = 0;
+  while (true) {
+    const size_t end = std::min(tag.find('-', start), tag.size());
+    const std::string_view subtag = tag.substr(start, end - start);
+    if (subtag.empty() || subtag.size() > 8) return false;
+    for (char c : subtag) {
+      if (!alpha(c) && !(digit(c) && !first)) return false;
+    }
+    // A primary language of one letter is only the "i-" and "x-" prefixes.
+    if (first && subtag.size() == 1 && !base::EqualsIgnoringAsciiCase(subtag, "i") &&
+        !base::EqualsIgnoringAsciiCase(subtag, "x")) {
+      return false;
+    }
+    if (first && subtag.size() == 1 && end == tag.size()) return false;
+    if (end == tag.size()) return true;
+    first = false;
+    start = end + 1;
+  }
+}
+
+std::string ReportLanguage(const Settings& settings) {
+  return IsLanguageTag(settings.language) ? settings.language : kDefaultLanguage;
+}
+
+bool HasUnknownLanguage(const Settings& settings) {
+  return !settings.language.empty() && !IsLanguageTag(settings.language);
 }
 
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc) {

@@ -10,8 +10,9 @@
 
 namespace reporting {
 
-// The letterhead lines, the logo path, where the settings were looked for (no report reads it) and
-// the archival format asked for (empty: an ordinary PDF).
+// The letterhead lines, the logo path, where the settings were looked for (no report reads it), the
+// archival format and the accessibility standard asked for (empty: an ordinary PDF), and the
+// language a tagged report declares (empty: kDefaultLanguage).
 struct Settings {
   std::string l1;
   std::string l2;
@@ -19,6 +20,8 @@ struct Settings {
   std::string logo;
   std::string location;
   std::string archive;
+  std::string accessible;
+  std::string language;
 };
 
 // The one archival format the reports can be made in, as the "Archive" line names it.
@@ -28,6 +31,24 @@ inline constexpr const char* kArchivePdfA1b = "PDF/A-1b";
 bool WantsPdfA1b(const Settings& settings);
 // True when an "Archive" line names something other than PDF/A-1b; the report is then ordinary.
 bool HasUnknownArchive(const Settings& settings);
+
+// The one accessibility standard the reports can be tagged for, as the "Accessible" line names it.
+inline constexpr const char* kAccessiblePdfUa1 = "PDF/UA-1";
+// The language of a tagged report without a well-formed "Language" line.
+inline constexpr const char* kDefaultLanguage = "en-US";
+
+// True when the settings ask for a tagged PDF/UA-1 report (the value matched without regard to case).
+bool WantsPdfUa1(const Settings& settings);
+// True when an "Accessible" line names something other than PDF/UA-1; the report is then ordinary.
+bool HasUnknownAccessible(const Settings& settings);
+// True when `tag` has the shape of a BCP 47 language tag: subtags of 1 to 8 letters and digits
+// joined by hyphens, the first of 2 to 8 letters (or "i"/"x" for the grandfathered and private forms).
+bool IsLanguageTag(std::string_view tag);
+// The language a tagged report declares: the "Language" line when it is a well-formed tag, else
+// kDefaultLanguage.
+std::string ReportLanguage(const Settings& settings);
+// True when a "Language" line is not a well-formed tag (it is then replaced by kDefaultLanguage).
+bool HasUnknownLanguage(const Settings& settings);
 
 // The lines read and the error that stopped the reading (lines read before it are kept).
 struct SettingsLines {
@@ -49,7 +70,7 @@ std::vector<std::string> SettingsBlockLines(std::string_view block);
 SettingsLines SettingsFileLines(std::string_view content, const std::string& path);
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
-// "Line3", "Logo", "Archive", first match wins), the value is the text between the first and second "=", the last
+// "Line3", "Logo", "Archive", "Accessible", "Language", first match wins), the value is the text between the first and second "=", the last
 // line of a key wins, and `location` becomes `loc` once any line is seen.
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc);
 

@@ -10,12 +10,14 @@ using Lines = std::vector<std::string>;
 
 bool SameSettings(const Settings& a, const Settings& b) {
   return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
-         a.location == b.location && a.archive == b.archive;
+         a.location == b.location && a.archive == b.archive && a.accessible == b.accessible &&
+         a.language == b.language;
 }
 
 std::string Show(const Settings& s) {
   return "{l1=\"" + s.l1 + "\" l2=\"" + s.l2 + "\" l3=\"" + s.l3 + "\" logo=\"" + s.logo +
-         "\" location=\"" + s.location + "\" archive=\"" + s.archive + "\"}";
+         "\" location=\"" + s.location + "\" archive=\"" + s.archive +
+         "\" accessible=\"" + s.accessible + "\" language=\"" + s.language + "\"}";
 }
 
 TEST(ParseSettingsTest, KeysAndValues) {
@@ -44,6 +46,9 @@ TEST(ParseSettingsTest, KeysAndValues) {
       {"archive matched before the =",
        {"Line1=Archive=x", "My Archive=PDF/A-1b=y"},
        {"Archive", "", "", "", "loc", "PDF/A-1b"}},
+      {"accessible and language keys",
+       {"Accessible=PDF/UA-1", "Language=de-CH"},
+       {"", "", "", "", "loc", "", "PDF/UA-1", "de-CH"}},
       {"no lines leave everything empty", {}, {}},
   };
   for (const Case& c : cases) {
@@ -65,6 +70,43 @@ TEST(ParseSettingsTest, ArchiveValues) {
     Settings settings = ParseSettings({std::string("Archive=") + c.value}, "loc");
     EXPECT_EQ(WantsPdfA1b(settings), c.pdfa1b) << c.value;
     EXPECT_EQ(HasUnknownArchive(settings), c.unknown) << c.value;
+  }
+}
+
+TEST(ParseSettingsTest, AccessibleValues) {
+  struct Case {
+    const char* value;
+    bool pdfua1;
+    bool unknown;
+  };
+  const Case cases[] = {{"PDF/UA-1", true, false}, {"pdf/ua-1", true, false},
+                        {"", false, false},        {"PDF/UA-2", false, true},
+                        {"PDF/UA-1 ", false, true}};
+  for (const Case& c : cases) {
+    Settings settings = ParseSettings({std::string("Accessible=") + c.value}, "loc");
+    EXPECT_EQ(WantsPdfUa1(settings), c.pdfua1) << c.value;
+    EXPECT_EQ(HasUnknownAccessible(settings), c.unknown) << c.value;
+  }
+}
+
+TEST(ParseSettingsTest, LanguageTagsAreCheckedForShapeAndDefaultToEnUs) {
+  struct Case {
+    const char* value;
+    const char* language;
+    bool unknown;
+  };
+  const Case cases[] = {{"", "en-US", false},           {"de-DE", "de-DE", false},
+                        {"fr", "fr", false},            {"zh-Hant-TW", "zh-Hant-TW", false},
+                        {"sr-Latn-RS", "sr-Latn-RS", false}, {"es-419", "es-419", false},
+                        {"x-klingon", "x-klingon", false}, {"en_US", "en-US", true},
+                        {"en-", "en-US", true},          {"-en", "en-US", true},
+                        {"e", "en-US", true},            {"12-AB", "en-US", true},
+                        {"en US", "en-US", true},        {"englishlanguage", "en-US", true},
+                        {"x", "en-US", true}};
+  for (const Case& c : cases) {
+    Settings settings = ParseSettings({std::string("Language=") + c.value}, "loc");
+    EXPECT_EQ(ReportLanguage(settings), c.language) << c.value;
+    EXPECT_EQ(HasUnknownLanguage(settings), c.unknown) << c.value;
   }
 }
 
