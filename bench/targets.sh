@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the program's four speed and memory targets with the real binary and prints one table:
+# Measures the program's five speed and memory targets with the real binary and prints one table:
 #   1. a typical fit report (600 x 300 PNG logo, 8 steps, two 400-point signatures) against
 #      starting /bin/true, paired run by run, each run writing a new report (and once more with
 #      each run replacing the report before it);
@@ -7,7 +7,9 @@
 #      (bench/hpdf_fit_log.c), paired, each run writing a new PDF (and once more with each run
 #      replacing the PDF before it), and the program's peak memory;
 #   3. 1,000,000 rows, -fl and -cs: peak memory, and time against 100,000 rows, paired;
-#   4. the instrument's aarch64 build under qemu-aarch64-static: the typical fit report's time.
+#   4. the instrument's aarch64 build under qemu-aarch64-static: the typical fit report's time;
+#   5. the 100,000-row fit test log tagged (Accessible=PDF/UA-1) against the same log untagged,
+#      paired, and the tagged run's peak memory.
 # Paired runs alternate which program goes first, and the ratio is the median of the pairs' ratios,
 # so that a machine busy with other work slows both sides alike.
 #
@@ -242,6 +244,21 @@ if [[ $million -eq 1 ]]; then
          "$cpu_ratio")" "<= 12x"
   done
 fi
+
+# ---- 5. 100,000-row tagged fit test log ------------------------------------------------------------
+tagged_settings="$settings${crlf}Accessible=PDF/UA-1"
+tagged_100k() {
+  logs_written=$((logs_written + 1))
+  "$program" "$work/log_100k.csv" "$work/tagged-$logs_written.pdf" -fl -pc "$tagged_settings"
+}
+result=$(paired "$big_runs" tagged_100k log_100k)
+read -r tagged_ms log_ms ratio <<<"$result"
+row "5 100k-row tagged -fl / untagged ($big_runs pairs)" \
+  "$(printf '%.2fx (%.0f ms / %.0f ms)' "$ratio" "$tagged_ms" "$log_ms")" "<= 2.5x"
+rm -f "$work"/tagged-*.pdf "$work"/log-*.pdf
+result=$(measure_run "$program" "$work/log_100k.csv" "$work/tagged.pdf" -fl -pc "$tagged_settings")
+read -r mb _ _ <<<"$result"
+row "5 100k-row tagged -fl peak memory" "$mb MB" "<= 150 MB"
 
 # ---- 4. the instrument's build under qemu ---------------------------------------------------------
 qemu=$(command -v qemu-aarch64-static || true)

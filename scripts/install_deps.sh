@@ -6,7 +6,9 @@ packages=(cmake g++ make pkg-config zlib1g-dev libdeflate-dev libpng-dev libjpeg
           libgtest-dev
           qpdf poppler-utils ghostscript mupdf-tools
           # Apache PDFBox Preflight, which validates the archival (PDF/A-1b) reports.
-          default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java "$@")
+          default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
+          # pikepdf, which reads tagged reports back to check their structure.
+          python3-pikepdf "$@")
 # Once the instrument's build has added arm64 packages, a name such as zlib1g-dev is installed for
 # two architectures and `dpkg -s` calls it ambiguous; then the native one is asked for.
 installed() {

@@ -7,6 +7,7 @@
 
 #include "reporting/list_table.h"
 #include "reporting/page_frame.h"
+#include "reporting/tag_scope.h"
 
 namespace reporting {
 namespace {
@@ -43,6 +44,7 @@ Row headerTexts(const TextTable& data) {
 
 // One outline box around columns 3 to 10 of the `count` data rows starting at `top`.
 void createBox(pdf::Document& doc, double top, double count) {
+  const ArtifactScope box(doc);
   doc.Rect(kBoxLeft, top - kBoxLead, kBoxWidth, count * list_table::kRowPitch + kBoxLead,
            pdf::RectStyle::kOutline);
 }
@@ -63,9 +65,12 @@ void drawCalTable(pdf::Document& doc, const std::vector<double>& cols, double co
 void drawHeading(pdf::Document& doc) {
   doc.LineBreak(kHeadingGap);
   doc.SetFontSize(fS2);
-  doc.WriteCentred(0, fS2, "Pressure of Orifice at Flow Rate (inH");
-  doc.WriteSubscript(kSubscriptHeight, "2", kSubscriptSize, kSubscriptOffset);
-  doc.WriteCentred(0, fS2, "O)");
+  {
+    const ElementScope heading(doc, "H2");
+    doc.WriteCentred(0, fS2, "Pressure of Orifice at Flow Rate (inH");
+    doc.WriteSubscript(kSubscriptHeight, "2", kSubscriptSize, kSubscriptOffset);
+    doc.WriteCentred(0, fS2, "O)");
+  }
   doc.SetFontSize(fS4);
   moveDown(doc, 2);
 }

@@ -1,7 +1,9 @@
 #include "reporting/column_rows.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "reporting/tag_scope.h"
 #include "reporting/text_wrap.h"
 
 namespace reporting {
@@ -31,6 +33,7 @@ WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, doubl
     } else {
       wrapped.cells.push_back({text});
     }
+    wrapped.texts.push_back(text);
     wrapped.lines = std::max(wrapped.lines, wrapped.cells.back().size());
   }
   return wrapped;
@@ -40,9 +43,30 @@ double RowHeight(const WrappedRow& row, double pitch, double lineHeight) {
   return pitch + static_cast<double>(row.lines - 1) * lineHeight;
 }
 
+// True when a cell from `first` up to the next that starts a table row holds text.
+bool rowHoldsText(const WrappedRow& row, std::span<const CellTag> tags, size_t first) {
+  for (size_t i = first; i < row.texts.size() && i < tags.size(); ++i) {
+    if (i > first && tags[i].starts_row) break;
+    if (!row.texts[i].empty()) return true;
+  }
+  return false;
+}
+
 void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
-                    double lineHeight, const WrappedRow& row) {
+                    double lineHeight, const WrappedRow& row, std::span<const CellTag> tags) {
+  bool inRow = false;
   for (size_t i = 0; i < cols.size() && i < row.cells.size(); ++i) {
+    const CellTag tag = i < tags.size() ? tags[i] : CellTag{};
+    if (tag.starts_row) {
+      if (inRow) doc.EndElement();
+      inRow = rowHoldsText(row, tags, i);
+      if (inRow) doc.BeginElement("TR");
+    }
+    pdf::tagging::ElementInfo info;
+    info.scope = tag.scope;
+    // A cell cut into lines reads as its whole text.
+    if (row.cells[i].size() > 1) info.actual_text = row.texts[i];
+    const ElementScope cell(doc, tag.type, std::move(info), inRow);
     double y = top;
     for (const std::string& line : row.cells[i]) {
       doc.MoveTo(cols[i], y);
@@ -50,6 +74,7 @@ void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top
       y += lineHeight;
     }
   }
+  if (inRow) doc.EndElement();
   if (row.lines > 1) doc.MoveTo(doc.X(), top + static_cast<double>(row.lines - 1) * lineHeight);
 }
 

@@ -15,7 +15,17 @@ namespace reporting {
 // One row broken into the lines of each of its cells.
 struct WrappedRow {
   std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> texts;  // Each cell's text whole.
   size_t lines = 1;  // Lines of the tallest cell.
+};
+
+// How a cell is tagged in a tagged document: its type ("TH" or "TD") and scope. A cell that
+// `starts_row` begins a table row holding it and the cells after it up to the next such cell; a
+// table row whose cells are all empty is left out.
+struct CellTag {
+  const char* type = "TD";
+  pdf::tagging::Scope scope = pdf::tagging::Scope::kNone;
+  bool starts_row = false;
 };
 
 // Breaks `row` into lines in the current font of `doc`. `cols` are the columns' left edges, `right`
@@ -28,8 +38,9 @@ WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, doubl
 double RowHeight(const WrappedRow& row, double pitch, double lineHeight);
 
 // Writes the row with its first line at `top`, each further line `lineHeight` lower. A row of one
-// line is written exactly like a plain row of cells. Leaves y at the row's last line.
+// line is written exactly like a plain row of cells. Leaves y at the row's last line. In a tagged
+// document each cell is an element as `tags` (one per column) say, holding its whole text.
 void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
-                    double lineHeight, const WrappedRow& row);
+                    double lineHeight, const WrappedRow& row, std::span<const CellTag> tags);
 
 }  // namespace reporting

@@ -10,6 +10,7 @@
 #include "reporting/fitreport_layout.h"
 #include "reporting/fitreport_parts.h"
 #include "reporting/page_frame.h"
+#include "reporting/tag_scope.h"
 #include "reporting/text_wrap.h"
 
 namespace reporting::fit_parts {
@@ -41,6 +42,7 @@ constexpr double kCardLineRoom = 2 * (kCardFrameRight - kCardPadding - kCardCent
 
 // One card text and the lines it takes.
 struct CardLine {
+  std::string text;
   std::vector<std::string> pieces;
   FontStyle style = FontStyle::kRegular;
   double step = kStep;  // Line feed after it, in font sizes.
@@ -60,6 +62,7 @@ struct CardPlan {
 
 CardLine measuredLine(const pdf::Document& doc, const std::string& text, double step) {
   CardLine line;
+  line.text = text;
   line.pieces = WrapText(doc, text, kCardLineRoom);
   line.step = step;
   return line;
@@ -142,9 +145,13 @@ void writeCentredPieces(pdf::Document& doc, const std::vector<std::string>& piec
   }
 }
 
+// Tagged, each card text is a paragraph that holds its text whole.
 void cardLine(pdf::Document& doc, const CardLine& line) {
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(line.style);
-  writeCentredPieces(doc, line.pieces);
+  {
+    const ElementScope paragraph(doc, "P", WholeText(line.text), !line.text.empty());
+    writeCentredPieces(doc, line.pieces);
+  }
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(FontStyle::kRegular);
   moveDown(doc, line.step);
 }
@@ -152,6 +159,8 @@ void cardLine(pdf::Document& doc, const CardLine& line) {
 // The fit factor, then the verdict in its colour, as one line; or, when that would leave the frame,
 // the fit factor's lines and the verdict's under them, each centred.
 void drawFitFactorLine(pdf::Document& doc, const Row& bottom, const CardPlan& plan) {
+  const ElementScope paragraph(
+      doc, "P", WholeText("Overall Fit Factor: " + field(bottom, 3) + " " + field(bottom, 5)));
   if (plan.fitFactorFits) {
     const double start = fitFactorStart(doc, bottom);
     const double verdictX = verdictStart(doc, bottom, start);
@@ -213,13 +222,20 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
   doc.LineBreak(fit_layout::kCardFirstLine);
   doc.MoveTo(kCardTextLeft, doc.Y());
 
-  for (const CardLine& line : plan.above) cardLine(doc, line);
-  drawFitFactorLine(doc, data.Bottom, plan);
-  doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
-  cardLine(doc, plan.expiry);
-  writeCentredPieces(doc, plan.notes.pieces);
+  {
+    const ElementScope card(doc, "Sect");
+    for (const CardLine& line : plan.above) cardLine(doc, line);
+    drawFitFactorLine(doc, data.Bottom, plan);
+    doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
+    cardLine(doc, plan.expiry);
+    {
+      const ElementScope notes(doc, "P", WholeText(plan.notes.text), !plan.notes.text.empty());
+      writeCentredPieces(doc, plan.notes.pieces);
+    }
+  }
   moveDown(doc, kStep);
 
+  const ArtifactScope frame(doc);
   doc.SetDashPattern({5, 5}, 0);
   doc.Rect(kCardFrameLeft, cardTop, kCardWidth, plan.height, RectStyle::kOutline);
 }

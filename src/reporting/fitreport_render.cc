@@ -3,6 +3,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reporting/column_rows.h"
@@ -11,6 +12,7 @@
 #include "reporting/fitreport_parts.h"
 #include "reporting/page_frame.h"
 #include "reporting/stime.h"
+#include "reporting/tag_scope.h"
 
 namespace reporting {
 namespace {
@@ -36,6 +38,15 @@ constexpr double kStepCols[] = {100, 300, 400};
 constexpr bool kStepWraps[] = {true, true, true};
 constexpr bool kOverallWraps[] = {false, true, true};
 constexpr double kRowPitch = 15;
+// Tagged, the information table is a table of label and value pairs, two to a line; the steps
+// table has one row per step.
+constexpr CellTag kInfoTags[] = {{"TH", pdf::tagging::Scope::kRow, true},
+                                 {"TD", pdf::tagging::Scope::kNone, false},
+                                 {"TH", pdf::tagging::Scope::kRow, true},
+                                 {"TD", pdf::tagging::Scope::kNone, false}};
+constexpr CellTag kStepTags[] = {{"TD", pdf::tagging::Scope::kNone, true},
+                                 {"TD", pdf::tagging::Scope::kNone, false},
+                                 {"TD", pdf::tagging::Scope::kNone, false}};
 constexpr double kBarLeft = 80;
 constexpr double kBarWidth = 400;
 constexpr double kBarHeight = 20;
@@ -76,7 +87,7 @@ double newPageTop() { return defaultMargin + kBarAboveRow; }
 // lines; a row that would cross the break line (notes of many lines) moves whole to a new page.
 // Leaves y at the last line of the last row.
 void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
-               double colTop, std::span<const Row> data) {
+               double colTop, std::span<const Row> data, std::span<const CellTag> tags) {
   const double fontHeight = doc.FontSize();
   for (const Row& row : data) {
     const WrappedRow wrapped = WrapRow(doc, cols, rightEdge(doc), wraps, row);
@@ -84,7 +95,7 @@ void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const
       doc.AddPage();
       colTop = newPageTop();
     }
-    DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped);
+    DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped, tags);
     colTop += RowHeight(wrapped, kRowPitch, fontHeight);
   }
 }
@@ -92,12 +103,19 @@ void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const
 void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
   doc.LineBreak(kSubjectBelowRule);
   doc.SetFontSize(fS1);
-  doc.WriteCentred(0, fS1, field(data.Header, 2) + " " + names.person);
+  const std::string subject = field(data.Header, 2) + " " + names.person;
+  {
+    const ElementScope paragraph(doc, "P", WholeText(subject));
+    doc.WriteCentred(0, fS1, subject);
+  }
   moveDown(doc, kStep);
   if (names.showCompany) {
     // An empty company writes nothing but keeps its line.
     doc.SetFontSize(fS2);
-    doc.WriteCentred(0, fS2, names.company);
+    {
+      const ElementScope paragraph(doc, "P", WholeText(names.company), !names.company.empty());
+      doc.WriteCentred(0, fS2, names.company);
+    }
     moveDown(doc, kStep);
   }
   doc.LineBreak(kInformationBelowSubject);
@@ -131,9 +149,13 @@ Table infoRows(const FitReportData& data) {
 void drawInformation(pdf::Document& doc, const FitReportData& data) {
   doc.SetFontSize(fS3);
   const Table rows = infoRows(data);
-  drawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows);
+  {
+    const ElementScope table(doc, "Table");
+    drawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows, kInfoTags);
+  }
   moveDown(doc, 1.5);
   const double y = doc.Y();
+  const ArtifactScope separator(doc);
   doc.MoveTo(defaultMargin, y);
   doc.LineTo(kRuleRight, y);
   doc.Stroke();
@@ -141,16 +163,26 @@ void drawInformation(pdf::Document& doc, const FitReportData& data) {
   moveDown(doc, 1);
 }
 
-// The black bar with the white column titles; its text row is at `colTop`.
-void drawHeaderBar(pdf::Document& doc, double colTop) {
-  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kFill);
+// The black bar with the white column titles; its text row is at `colTop`. Tagged, the `first`
+// bar's titles are the table's header row and a repeated bar is page furniture.
+void drawHeaderBar(pdf::Document& doc, double colTop, bool first) {
+  {
+    const ArtifactScope bar(doc);
+    doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kFill);
+  }
   doc.SetTextColor(255, 255, 255);
   doc.SetFontStyle(FontStyle::kBold);
   const char* titles[] = {"Step", "Fit Factor", "Leak Rate"};
+  pdf::tagging::ElementInfo columnHeader;
+  columnHeader.scope = pdf::tagging::Scope::kColumn;
+  const ElementScope headerRow(doc, "TR", {}, first);
+  if (!first) doc.BeginArtifact();
   for (size_t i = 0; i < std::size(kStepCols); ++i) {
+    const ElementScope title(doc, "TH", columnHeader, first);
     doc.MoveTo(kStepCols[i], colTop);
     doc.Write(fS3, titles[i]);
   }
+  if (!first) doc.EndArtifact();
   doc.SetTextColor(0, 0, 0);
   doc.SetFontStyle(FontStyle::kRegular);
 }
@@ -166,8 +198,10 @@ Table stepRows(const Table& steps) {
 
 // The header bar and the step rows. Rows that would cross the break line continue at the top of
 // a new page under a repeated bar, so that every page of steps keeps its column titles; a row
-// whose step name wraps stays whole and counts all its lines.
+// whose step name wraps stays whole and counts all its lines. Tagged, it begins the steps table,
+// which the overall row ends (drawOverall).
 void drawSteps(pdf::Document& doc, const Table& steps) {
+  doc.BeginElement("Table");
   const double fontHeight = doc.FontSize();
   std::vector<WrappedRow> rows;
   for (const Row& row : stepRows(steps)) {
@@ -182,13 +216,13 @@ void drawSteps(pdf::Document& doc, const Table& steps) {
     colTop = newPageTop();
   }
   size_t next = 0;
-  while (true) {
-    drawHeaderBar(doc, colTop);
+  for (bool first = true;; first = false) {
+    drawHeaderBar(doc, colTop, first);
     double top = colTop + kFirstStepBelowBar;
     // At least one row per page, so that the table always ends.
     for (size_t drawn = 0; next < rows.size(); ++drawn, ++next) {
       if (drawn > 0 && !fitsOnPage(doc, top, textHeight(rows[next]))) break;
-      DrawWrappedRow(doc, kStepCols, top, fontHeight, rows[next]);
+      DrawWrappedRow(doc, kStepCols, top, fontHeight, rows[next], kStepTags);
       top += RowHeight(rows[next], kRowPitch, fontHeight);
     }
     if (next == rows.size()) return;
@@ -211,15 +245,22 @@ void drawOverall(pdf::Document& doc, const Row& bottom) {
     doc.AddPage();
     colTop = newPageTop();
   }
-  doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
-  DrawWrappedRow(doc, kStepCols, colTop, fS3, row);
+  {
+    const ArtifactScope frame(doc);
+    doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
+  }
+  DrawWrappedRow(doc, kStepCols, colTop, fS3, row, kStepTags);
+  doc.EndElement();  // The steps table, begun by drawSteps.
   doc.SetFontStyle(FontStyle::kRegular);
 
   const std::string verdict = field(bottom, 5);
   doc.MoveTo(kVerdictLeft, colTop + extra + kVerdictBelowOverall);
   fit_parts::setVerdictColour(doc, verdict);
   doc.SetFontSize(fS1);
-  doc.WriteCentred(0, fS1, verdict);
+  {
+    const ElementScope paragraph(doc, "P", WholeText(verdict), !verdict.empty());
+    doc.WriteCentred(0, fS1, verdict);
+  }
   doc.SetTextColor(0, 0, 0);
   moveDown(doc, kStep);
 }
@@ -251,9 +292,23 @@ pdf::Point drawSignatureLine(pdf::Document& doc, const std::string& name) {
   const pdf::Point start = doc.Position();
   doc.LineTo(kSigLineRight, start.y);
   doc.LineBreak(kNameBelowLine);
-  doc.Stroke();
+  {
+    const ArtifactScope line(doc);
+    doc.Stroke();
+  }
+  const ElementScope paragraph(doc, "P", WholeText(name), !name.empty());
   doc.WriteCentred(0, fS3, name);
   return start;
+}
+
+// Tagged, a drawn signature is a figure that a reader names by its signer; it is read before the
+// name under its line, though drawn after both lines. None for a signature without points.
+pdf::tagging::ElementId addSignatureFigure(pdf::Document& doc, const SigPoints& points,
+                                           const std::string& signer) {
+  if (points.empty()) return 0;
+  pdf::tagging::ElementInfo info;
+  info.alt = "Signature of " + signer;
+  return doc.AddElement("Figure", std::move(info));
 }
 
 // Both signature lines, names and drawn signatures, kept together on one page. On a new page the
@@ -269,17 +324,23 @@ void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
   }
   doc.LineBreak(gap);
   doc.SetFontSize(fS3);
+  const pdf::tagging::ElementId figure1 = addSignatureFigure(doc, subsig, names.person);
   pdf::Point sig1 = drawSignatureLine(doc, names.person);
   doc.LineBreak(kNameToNextLine);
+  const pdf::tagging::ElementId figure2 = addSignatureFigure(doc, opsig, names.operatorName);
   pdf::Point sig2 = drawSignatureLine(doc, names.operatorName);
   doc.LineBreak(kAfterSignatures);
   const pdf::Point back = doc.Position();
 
   if (!subsig.empty()) {
+    doc.EnterElement(figure1);
     drawSignatureStrokes(doc, subsig, {sig1.x + kSigOffsetX, sig1.y + kSigOffsetY});
+    doc.EndElement();
   }
   if (!opsig.empty()) {
+    doc.EnterElement(figure2);
     drawSignatureStrokes(doc, opsig, {sig2.x + kSigOffsetX, sig2.y + kSigOffsetY});
+    doc.EndElement();
   }
   doc.MoveTo(back.x, back.y);
 }

@@ -4,20 +4,36 @@
 
 #include "reporting/list_cell.h"
 #include "reporting/page_frame.h"
+#include "reporting/tag_scope.h"
 
 namespace reporting::list_table {
 namespace {
+
+// How a row is tagged: the header row, one row of the table each; a header row repeated on a later
+// page is page furniture.
+enum class RowRole { kHeader, kData, kRepeatedHeader };
+
+pdf::tagging::ElementInfo columnHeader() {
+  pdf::tagging::ElementInfo info;
+  info.scope = pdf::tagging::Scope::kColumn;
+  return info;
+}
 
 // Each cell runs to the next column's left edge, the last to the right margin.
 // `row` is a Row (the header texts) or a RowView (a data row); `known_ascii` when the caller has
 // found all its fields to be ASCII.
 template <typename AnyRow>
 void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
-             const AnyRow& row, bool known_ascii = false) {
+             const AnyRow& row, RowRole role, bool known_ascii = false) {
+  const bool tagged = role != RowRole::kRepeatedHeader;
+  const ElementScope tableRow(doc, "TR", {}, tagged);
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
+    const ElementScope cell(doc, role == RowRole::kHeader ? "TH" : "TD",
+                            role == RowRole::kHeader ? columnHeader() : pdf::tagging::ElementInfo{},
+                            tagged);
     DrawListCell(doc, columns[c], right, top, height, text, last, known_ascii);
   }
 }
@@ -43,14 +59,21 @@ void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
   double ctr = 0;
   bool paged = true;
 
+  // One table across all pages; the header row of a later page repeats the first one's.
+  const ElementScope table(doc, "Table");
   for (size_t r = 1; r < data.size(); ++r) {
     if (paged) {
-      drawRow(doc, layout.columns, colTop, fontHeight, layout.header);
+      if (r == 1) {
+        drawRow(doc, layout.columns, colTop, fontHeight, layout.header, RowRole::kHeader);
+      } else {
+        const ArtifactScope repeated(doc);
+        drawRow(doc, layout.columns, colTop, fontHeight, layout.header, RowRole::kRepeatedHeader);
+      }
       colTop += layout.header_pitch;
     }
     // The reader has looked at every byte of the table: an all-ASCII table's cells are not
     // looked at again to choose their font.
-    drawRow(doc, layout.columns, colTop, fontHeight, data[r], data.AllAscii());
+    drawRow(doc, layout.columns, colTop, fontHeight, data[r], RowRole::kData, data.AllAscii());
     colTop += kRowPitch;
     ctr += 1;
     paged = false;

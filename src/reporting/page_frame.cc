@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "reporting/tag_scope.h"
+
 namespace reporting {
 namespace {
 
@@ -14,12 +16,15 @@ constexpr double kLogoTop = 35;
 constexpr double kLogoWidth = 100;
 constexpr double kLogoRuleGap = 4;  // Least room between the logo's bottom and the rule line.
 constexpr double kRuleWidth = 1;
+// What a reader hears for the logo.
+constexpr const char* kLogoDescription = "Company logo";
 
 constexpr double kFooterFromBottom = -20;
 constexpr double kFooterSize = 8;
 constexpr double kFooterHeight = 10;
 
 void drawFooter(pdf::Document& doc) {
+  const ArtifactScope pageNumber(doc, pdf::tagging::ArtifactKind::kPagination);
   doc.SetY(kFooterFromBottom);
   doc.SetFont("Arial", pdf::FontStyle::kItalic, kFooterSize);
   // The alias is replaced when the document is finished; the centring is measured with the marker.
@@ -46,6 +51,17 @@ void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
   }
   // A logo that cannot be read is still handed over: placing it latches the error.
   doc.Image(head.logo_path, head.logo_x + kLogoWidth - width, kLogoTop, width, height);
+}
+
+// A letterhead text as a paragraph (none when it is empty) of one flowing write.
+void writeParagraph(pdf::Document& doc, std::string_view type, double h, const std::string& text,
+                    bool centred) {
+  const ElementScope paragraph(doc, type, WholeText(text), !text.empty());
+  if (centred) {
+    doc.WriteCentred(0, h, text);
+  } else {
+    doc.Write(h, text);
+  }
 }
 
 }  // namespace
@@ -87,35 +103,53 @@ void moveDown(pdf::Document& doc, double scale) {
 }
 
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head) {
-  // Before the first font and the logo: both are chosen differently in an archival document.
+  // Before the first font and the logo: both are chosen differently in archival and tagged
+  // documents.
+  if (WantsPdfUa1(settings)) doc.SetTagged(head.title, ReportLanguage(settings));
   if (WantsPdfA1b(settings)) doc.SetArchival(head.title);
+  // The document element holds the whole report; it ends with the document.
+  doc.BeginElement("Document");
   doc.SetFont("Times", pdf::FontStyle::kBold, fS2);
   doc.SetPageCountText(head.page_count_in_settings);
-  doc.Write(fS2, settings.l1);
+  writeParagraph(doc, "P", fS2, settings.l1, false);
   moveDown(doc, kLetterheadStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
-  doc.Write(fS2, settings.l2);
+  writeParagraph(doc, "P", fS2, settings.l2, false);
   moveDown(doc, kLetterheadStep);
-  doc.Write(fS2, settings.l3);
+  writeParagraph(doc, "P", fS2, settings.l3, false);
   moveDown(doc, kLetterheadStep);
   doc.SetPageCountText(false);
+  // A reader meets the logo after the company's lines, though it is placed last.
+  pdf::tagging::ElementId logoElement = 0;
+  if (!head.logo_path.empty()) {
+    pdf::tagging::ElementInfo logo;
+    logo.alt = kLogoDescription;
+    logoElement = doc.AddElement("Figure", logo);
+  }
 
   doc.SetFontSize(fS1);
-  doc.WriteCentred(0, fS1, head.title);
+  writeParagraph(doc, "H1", fS1, head.title, true);
   moveDown(doc, kLetterheadStep);
   doc.SetFontSize(fS3);
-  doc.WriteCentred(0, fS3, head.date_text);
+  writeParagraph(doc, "P", fS3, head.date_text, true);
   moveDown(doc, kLetterheadStep);
 
   const pdf::Point saved = doc.Position();
-  doc.MoveTo(saved.x, saved.y);
-  doc.LineTo(head.rule_right, saved.y);
-  // Set after the segment is added and before it is painted: the rule, and every later line of
-  // the document, is drawn 1 point wide.
-  doc.SetLineWidth(kRuleWidth);
-  doc.Stroke();
+  {
+    const ArtifactScope rule(doc);
+    doc.MoveTo(saved.x, saved.y);
+    doc.LineTo(head.rule_right, saved.y);
+    // Set after the segment is added and before it is painted: the rule, and every later line of
+    // the document, is drawn 1 point wide.
+    doc.SetLineWidth(kRuleWidth);
+    doc.Stroke();
+  }
 
-  if (!head.logo_path.empty()) placeLogo(doc, head, saved.y);
+  if (!head.logo_path.empty()) {
+    doc.EnterElement(logoElement);
+    placeLogo(doc, head, saved.y);
+    doc.EndElement();
+  }
   return saved;
 }
 

@@ -55,8 +55,10 @@ void moveDown(pdf::Document& doc, double scale);
 
 // Draws the letterhead on the open page and returns (sX, sY): the left margin and the rule line's y.
 // Leaves the font at Times regular 11 and the position at the rule line's right end. Without a
-// logo path the letterhead has no logo; a logo that cannot be placed puts the document in error. Settings asking
-// for PDF/A-1b make the document archival, titled with the report's title.
+// logo path the letterhead has no logo; a logo that cannot be placed puts the document in error.
+// Settings asking for PDF/A-1b make the document archival, and for PDF/UA-1 tagged, titled with
+// the report's title; a tagged document's content goes into a document element from here to its
+// end.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 
 // "Generated 2026-12-16 14:07" for the moment `now` in the local time of `zone`.

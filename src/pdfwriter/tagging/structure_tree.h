@@ -1,0 +1,110 @@
+// Tagged output: the structure tree of a tagged PDF and its parent tree, written out as PDF objects
+// element by element as each element closes and page by page as each page closes, so that a long
+// report never holds its elements to the end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pdf::tagging {
+
+// How a table header cell applies to the cells it heads.
+enum class Scope { kNone, kColumn, kRow };
+
+// What an element says beside its type and contents.
+struct ElementInfo {
+  std::string alt;          // Alternate description (UTF-8), e.g. of a Figure; empty: none.
+  std::string actual_text;  // The element's whole text (UTF-8) when its content shows it cut or
+                            // wrapped; empty: none.
+  Scope scope = Scope::kNone;
+};
+
+// An element is named by its object number.
+using ElementId = int;
+
+// Contract: object numbers from `first_number` on are this tree's to give out, to pages (two each:
+// the page and its content stream), to elements and to the pages' parent tree arrays; NextFree()
+// is the first number it has not given out. Every element is closed at the latest by Finish().
+class StructureTree {
+ public:
+  // The tree's root takes `first_number`; further numbers follow it.
+  explicit StructureTree(int first_number);
+
+  int RootNumber() const { return root_; }
+  int NextFree() const { return next_free_; }
+
+  // --- Pages ---------------------------------------------------------------------------------
+  // A page has opened: it takes the next two numbers (page object, content stream). Closes the
+  // page before it (see ClosePage).
+  void OpenPage();
+  // Writes the parent tree array of the open page: for each marked-content id, its element.
+  void ClosePage();
+  size_t PageCount() const { return pages_.size(); }
+  int PageObject(size_t index) const { return pages_[index].object; }
+  // The parent tree array object of each closed page, in page order.
+  int ParentArray(size_t index) const { return pages_[index].parent_array; }
+
+  // --- Elements ------------------------------------------------------------------------------
+  // A new element of structure type `type` (e.g. "P", "TD") as the last child of `parent`, or of
+  // the root when `parent` is 0. It stays open until closed.
+  ElementId Open(ElementId parent, std::string_view type, ElementInfo info);
+  // Writes the element out; later content cannot join it. Closing it twice does nothing.
+  void Close(ElementId element);
+  // The type of an open element ("" when it is not open).
+  std::string_view TypeOf(ElementId element) const;
+  // A marked-content sequence of the open page joins `element`: returns its marked-content id.
+  int AddContent(ElementId element);
+
+  // Closes the open page and every element still open.
+  void Finish();
+
+  // --- Output --------------------------------------------------------------------------------
+  // The objects written so far, one after another, and where each begins in that text.
+  const std::string& Objects() const { return objects_; }
+  const std::vector<std::pair<int, size_t>>& ObjectOffsets() const { return offsets_; }
+  // The root's direct children (the document element), as references "n 0 R ...".
+  std::string RootKids() const;
+
+ private:
+  // A child of an element: another element, or a marked-content sequence on a page.
+  struct Kid {
+    int element = 0;  // 0: a marked-content sequence.
+    int page = 0;     // Index of its page.
+    int mcid = 0;
+  };
+  struct OpenElement {
+    ElementId id = 0;
+    int parent = 0;  // Object number (the root's for top-level elements).
+    std::string type;
+    ElementInfo info;
+    std::vector<Kid> kids;
+  };
+  struct PageEntry {
+    int object = 0;
+    int parent_array = 0;
+    std::vector<int> elements_by_mcid;  // Until the page closes.
+    bool closed = false;
+  };
+
+  OpenElement* Find(ElementId element);
+  const OpenElement* Find(ElementId element) const;
+  void Write(const OpenElement& element);
+  std::string& BeginObject(int number);
+  void EndObject();
+
+  int root_;
+  int next_free_;
+  std::vector<OpenElement> open_;  // Few at a time: the document, a table, a row, a cell.
+  std::vector<int> root_kids_;
+  std::vector<PageEntry> pages_;
+  std::string objects_;
+  std::vector<std::pair<int, size_t>> offsets_;
+};
+
+// "n 0 R": a reference to object `number`, appended.
+void AppendRef(std::string& out, int number);
+
+}  // namespace pdf::tagging

@@ -1,0 +1,377 @@
+// Tagged reports (Accessible=PDF/UA-1): each report kind in both run modes, with names beyond
+// ASCII, texts that wrap or are clipped and several pages, made by run control in-process and read
+// back by readers the writer shares no code with: pikepdf walks the content streams and the
+// structure tree (tests/support/tagged_pdf_check.py), poppler's pdfinfo prints the structure's
+// text in reading order, and Apache PDFBox Preflight validates the tagged archival reports.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "support/child_process.h"
+#include "support/fake_system.h"
+#include "support/pdf_tools.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using cli_testing::FakeSystem;
+using testing_support::TempDir;
+
+const std::string kSource = GR_SOURCE_DIR;
+const std::string kExamples = kSource + "/examples/";
+const std::string kChecker = kSource + "/tests/support/tagged_pdf_check.py";
+// Debian's interpreter, which python3-pikepdf installs into.
+const std::string kPython = "/usr/bin/python3";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool HavePikepdf() {
+  return testing_support::RunTool(kPython + " -c 'import pikepdf' 2>&1").status == 0;
+}
+
+std::string Settings(const std::string& extra) {
+  return "Line1=Société Générale Łódź\nLine2=Охрана труда · Υγεία\n"
+         "Line3=1200 Harbor Road, Portland, OR 97201\nLogo=" + kExamples + "logo.png\n" +
+         "Accessible=pdf/ua-1\n" + extra;
+}
+
+// A fit report whose notes and a step name wrap, with names beyond ASCII; the rows before `bottom`
+// are steps, enough of them (`steps`) to run onto a second page.
+std::string FitReportData(int steps) {
+  std::string data =
+      "Müller,José,Лаборант,Société Générale,PFT-20417,2024-01-15,2024-06-03,1717430400\n"
+      "OSHA CNP,15.0 mmH2O,3M 7502 Half Facepiece,Medium,Elastomeric\n";
+  for (int i = 1; i <= steps; ++i) {
+    const std::string name = i == 2 ? "Deep Breathing with the head turned slowly to the left and "
+                                      "then to the right"
+                                    : "Normal Breathing";
+    data += std::to_string(i) + "," + name + ",0.2" + std::to_string(i % 10) + "%,4" +
+            std::to_string(10 + i) + "\n";
+  }
+  return data +
+         "Παπαδοπούλου,Ζωή,100,318,0.31%,Pass,Annual fit test; clean shaven; glasses worn under "
+         "the mask during every exercise without fogging\n";
+}
+
+std::string FitLogData(int rows) {
+  std::string data = ReadFile(kExamples + "fit_test_log.csv");
+  for (int i = 0; i < rows; ++i) {
+    data += "2024-04-03,09:" + std::to_string(10 + i % 50) +
+            ",Żółć Ł.,3M 6200 with a respirator name far too long for its column,OSHA CNP,Small," +
+            std::to_string(400 + i) + ",Петрова Ирина,Pass\n";
+  }
+  return data;
+}
+
+std::string CalibrationData(int rows) {
+  std::string data = ReadFile(kExamples + "calibration.csv");
+  for (int i = 0; i < rows; ++i) {
+    data += "2024-05-14,LO-" + std::to_string(i) +
+            ",S/N 4471,0.019,0.075,0.299,0.673,1.197,1.870,2.922,4.208,28.6\n";
+  }
+  return data;
+}
+
+std::string PcFitReportBlock(const std::string& data) {
+  std::string first = data.substr(0, data.find('\n'));
+  std::string rest = data.substr(data.find('\n') + 1);
+  if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  return "fd:" + first + "\r\n" + rest + "\r\nppe:Safety Glasses,Ear Plugs\r\nsig:" +
+         ReadFile(kExamples + "subject_signature.txt") + "\r\nsig:" +
+         ReadFile(kExamples + "operator_signature.txt");
+}
+
+// One tagged report to make: the arguments, where its PDF lands and the texts a reader must meet
+// in this order.
+struct Made {
+  std::string name;
+  std::vector<std::string> args;
+  std::string pdf;
+  std::string root;  // The fixed folders' root.
+};
+
+Made PcReport(const TempDir& dir, const std::string& name, const std::string& data,
+              const std::string& sw, const std::string& extra = "") {
+  const std::string cfg = dir.Write(name + ".cfg", Settings(extra));
+  const std::string pdf = dir.File(name + ".pdf");
+  return {name, {"generate_report", data, pdf, sw, "-pc", cfg}, pdf, dir.path()};
+}
+
+Made EmbeddedReport(const TempDir& dir, const std::string& name, const std::string& data,
+                    const std::string& sw, const std::string& extra = "") {
+  const std::string root = dir.File(name);
+  dir.Write(name + "/tmp/t1.csv", data);
+  dir.Write(name + "/data/Subject_Sigs/t1.csv", ReadFile(kExamples + "subject_signature.txt"));
+  dir.Write(name + "/data/Operator_Sigs/t1.csv", ReadFile(kExamples + "operator_signature.txt"));
+  dir.Write(name + "/reporting/config/report.cfg", Settings(extra));
+  dir.Write(name + "/reporting/Logo.png", ReadFile(kExamples + "logo.png"));
+  return {name, {"generate_report", "t1.csv", "r1", sw}, root + "/reporting/PDF/r1.pdf", root};
+}
+
+// Every report kind in both modes, each over several pages.
+std::vector<Made> TaggedReports(const TempDir& dir, const std::string& extra = "") {
+  const std::string log = dir.Write("log.csv", FitLogData(40));
+  const std::string cal = dir.Write("cal.csv", CalibrationData(35));
+  return {
+      PcReport(dir, "pc_ifr", PcFitReportBlock(FitReportData(30)), "-ifr", extra),
+      PcReport(dir, "pc_fl", log, "-fl", extra),
+      PcReport(dir, "pc_cs", cal, "-cs", extra),
+      EmbeddedReport(dir, "emb_ifr", FitReportData(30), "-ifr", extra),
+      EmbeddedReport(dir, "emb_fl", FitLogData(40), "-fl", extra),
+      EmbeddedReport(dir, "emb_cs", CalibrationData(35), "-cs", extra),
+  };
+}
+
+void MakeReport(const Made& report) {
+  FakeSystem system(report.root);
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunGenerateReport(report.args, system, out, err), 0)
+      << report.name << "\n" << out.str() << err.str();
+}
+
+// What the pikepdf checker prints for `pdf`: its problems and the structure tree.
+struct Checked {
+  std::vector<std::string> problems;
+  std::vector<std::string> elements;  // "depth type" with its fields.
+};
+
+Checked Check(const std::string& pdf) {
+  const testing_support::ToolOutput run =
+      testing_support::RunTool(kPython + " " + kChecker + " '" + pdf + "' 2>&1");
+  Checked checked;
+  std::istringstream lines(run.text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("PROBLEM ", 0) == 0) checked.problems.push_back(line.substr(8));
+    if (line.rfind("ELEMENT ", 0) == 0) checked.elements.push_back(line.substr(8));
+  }
+  if (run.status != 0) checked.problems.push_back("the checker failed: " + run.text);
+  return checked;
+}
+
+// The structure types in reading order, with the depth: "0 Document", "1 P", ...
+std::vector<std::string> Types(const Checked& checked) {
+  std::vector<std::string> types;
+  for (const std::string& element : checked.elements) {
+    types.push_back(element.substr(0, element.find('\t')));
+  }
+  return types;
+}
+
+size_t CountOf(const std::vector<std::string>& items, const std::string& item) {
+  size_t count = 0;
+  for (const std::string& each : items) count += each == item;
+  return count;
+}
+
+// The index of the first element line that holds `text` from `from` on, or npos.
+size_t FindElement(const Checked& checked, const std::string& text, size_t from = 0) {
+  for (size_t i = from; i < checked.elements.size(); ++i) {
+    if (checked.elements[i].find(text) != std::string::npos) return i;
+  }
+  return std::string::npos;
+}
+
+// The structure's text as poppler reads it, without blanks or line ends (a wrapped text's line
+// breaks drop the blanks they fall on).
+std::string StructText(const std::string& pdf) {
+  const testing_support::ToolOutput run =
+      testing_support::RunTool("pdfinfo -struct-text '" + pdf + "' 2>/dev/null");
+  std::string text;
+  for (char c : run.text) {
+    if (c != ' ' && c != '\n' && c != '\t' && c != '"') text += c;
+  }
+  return text;
+}
+
+// True when `texts` appear in `text` in this order (blanks removed from them too).
+::testing::AssertionResult InReadingOrder(const std::string& text,
+                                          const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& wanted : texts) {
+    std::string squeezed;
+    for (char c : wanted) {
+      if (c != ' ') squeezed += c;
+    }
+    const size_t found = text.find(squeezed, at);
+    if (found == std::string::npos) {
+      return ::testing::AssertionFailure()
+             << "\"" << wanted << "\" not found after offset " << at << " in " << text;
+    }
+    at = found + squeezed.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class TaggedReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HavePikepdf()) {
+      GTEST_SKIP() << "python3-pikepdf is not installed (scripts/install_deps.sh installs it)";
+    }
+  }
+  TempDir dir_;
+};
+
+TEST_F(TaggedReportsTest, EveryMarkIsTaggedOrAnArtifactAndEveryMcidIsReachedOnce) {
+  for (const Made& report : TaggedReports(dir_)) {
+    MakeReport(report);
+    const Checked checked = Check(report.pdf);
+    std::string problems;
+    for (const std::string& problem : checked.problems) problems += problem + "\n";
+    EXPECT_EQ(problems, "") << report.name;
+    EXPECT_EQ(testing_support::ReaderComplaints(report.pdf), "") << report.name;
+    EXPECT_NE(testing_support::RunTool("pdfinfo '" + report.pdf + "'").text.find("Tagged:          yes"),
+              std::string::npos)
+        << report.name;
+  }
+}
+
+TEST_F(TaggedReportsTest, TheFitReportReadsAsTablesFiguresAndParagraphs) {
+  for (const Made& report : {TaggedReports(dir_)[0], TaggedReports(dir_)[3]}) {
+    MakeReport(report);
+    const Checked checked = Check(report.pdf);
+    ASSERT_TRUE(checked.problems.empty()) << report.name << ": " << checked.problems[0];
+    const std::vector<std::string> types = Types(checked);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types[0], "0 Document");
+    EXPECT_EQ(CountOf(types, "0 Document"), 1u);
+    // The letterhead: three lines, the logo, the title and the test date.
+    EXPECT_EQ(std::vector<std::string>(types.begin() + 1, types.begin() + 7),
+              (std::vector<std::string>{"1 P", "1 P", "1 P", "1 Figure", "1 H1", "1 P"}));
+    EXPECT_NE(FindElement(checked, "Figure\talt=Company logo"), std::string::npos);
+    // The information table: four lines of two pairs, the notes and the PPE, one row each pair.
+    EXPECT_EQ(CountOf(types, "1 Table"), 2u);
+    EXPECT_EQ(CountOf(types, "3 TH"), 10u + 3u);  // 10 labels, 3 column titles.
+    EXPECT_NE(FindElement(checked, "TH\tscope=Row"), std::string::npos);
+    EXPECT_EQ(CountOf(types, "2 TR"), 10u + 1u + 30u + 1u);  // Pairs, titles, steps, overall.
+    // The signatures name their signers; each is followed by the name as a paragraph.
+    const size_t subject = FindElement(checked, "Figure\talt=Signature of José Müller");
+    const size_t operatorSig = FindElement(checked, "Figure\talt=Signature of Ζωή Παπαδοπούλου");
+    ASSERT_NE(subject, std::string::npos);
+    ASSERT_NE(operatorSig, std::string::npos);
+    EXPECT_LT(subject, operatorSig);
+    EXPECT_EQ(checked.elements[subject + 1].substr(0, 4), "1 P\t");
+    // The wallet card is a section of paragraphs.
+    const size_t card = FindElement(checked, "1 Sect");
+    ASSERT_NE(card, std::string::npos);
+    EXPECT_EQ(checked.elements[card + 1].substr(0, 4), "2 P\t");
+    // Wrapped texts are one element with the whole text.
+    EXPECT_NE(FindElement(checked, "text=Deep Breathing with the head turned slowly to the left "
+                                   "and then to the right"),
+              std::string::npos);
+    EXPECT_NE(FindElement(checked, "text=Notes: Annual fit test; clean shaven; glasses worn under "
+                                   "the mask during every exercise without fogging"),
+              std::string::npos);
+  }
+}
+
+TEST_F(TaggedReportsTest, ListReportsAreOneTableAcrossTheirPages) {
+  const std::vector<Made> reports = TaggedReports(dir_);
+  for (const Made& report : {reports[1], reports[2], reports[4], reports[5]}) {
+    MakeReport(report);
+    EXPECT_NE(testing_support::RunTool("pdfinfo '" + report.pdf + "'").text.find("Pages:           2"),
+              std::string::npos)
+        << report.name;
+    const Checked checked = Check(report.pdf);
+    ASSERT_TRUE(checked.problems.empty()) << report.name << ": " << checked.problems[0];
+    const std::vector<std::string> types = Types(checked);
+    const bool log = report.name.find("fl") != std::string::npos;
+    EXPECT_EQ(CountOf(types, "1 Table"), 1u) << report.name;
+    // One header row and one row per data row, whatever the pages.
+    EXPECT_EQ(CountOf(types, "2 TR"), 1u + (log ? 42u : 39u)) << report.name;
+    EXPECT_EQ(CountOf(types, "3 TH"), log ? 9u : 12u) << report.name;
+    EXPECT_EQ(CountOf(types, "3 TD"), (log ? 9u * 42u : 12u * 39u)) << report.name;
+    for (const std::string& element : checked.elements) {
+      if (element.rfind("3 TH", 0) == 0) EXPECT_NE(element.find("scope=Column"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TaggedReportsTest, PopplerReadsTheTextInReadingOrder) {
+  const std::vector<Made> reports = TaggedReports(dir_);
+  for (const Made& report : reports) MakeReport(report);
+  const std::vector<std::string> letterhead = {
+      "Société Générale Łódź", "Охрана труда · Υγεία", "1200 Harbor Road, Portland, OR 97201"};
+  for (int i : {0, 3}) {
+    std::vector<std::string> order = letterhead;
+    for (const char* text :
+         {"Test Fit Report", "Лаборант José Müller", "Société Générale", "Respirator:",
+          "3M 7502 Half Facepiece", "Protocol:", "OSHA CNP", "PPE:", "Step", "Fit Factor",
+          "Leak Rate", "1 Normal Breathing", "2 Deep Breathing with the head turned", "Overall",
+          "318", "Pass", "José Müller", "Ζωή Παπαδοπούλου", "Good Through:"}) {
+      order.push_back(text);
+    }
+    EXPECT_TRUE(InReadingOrder(StructText(reports[i].pdf), order)) << reports[i].name;
+  }
+  for (int i : {1, 4}) {
+    std::vector<std::string> order = letterhead;
+    for (const char* text : {"Fit Test Log", "Date", "Result", "Doe J.", "Żółć Ł.",
+                             "3M 6200 with a respirator name far too long for its column",
+                             "Петрова Ирина", "439"}) {
+      order.push_back(text);
+    }
+    EXPECT_TRUE(InReadingOrder(StructText(reports[i].pdf), order)) << reports[i].name;
+  }
+  for (int i : {2, 5}) {
+    std::vector<std::string> order = letterhead;
+    for (const char* text : {"Leak Orifice Calibration Data Report",
+                             "Pressure of Orifice at Flow Rate (inH2O)", "Date", "Supply (PSI)",
+                             "LO-1", "LO-34"}) {
+      order.push_back(text);
+    }
+    EXPECT_TRUE(InReadingOrder(StructText(reports[i].pdf), order)) << reports[i].name;
+  }
+}
+
+TEST_F(TaggedReportsTest, TheDocumentDeclaresItsLanguageTitleAndStandard) {
+  const Made report = PcReport(dir_, "lang", FitLogData(1), "-fl", "Language=de-CH\n");
+  MakeReport(report);
+  const std::string pdf = ReadFile(report.pdf);
+  EXPECT_NE(pdf.find("/Lang (de-CH)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Title (Fit Test Log)"), std::string::npos);
+  EXPECT_NE(pdf.find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos);
+  EXPECT_EQ(pdf.find("pdfaid:"), std::string::npos);  // Not archival: no PDF/A claim.
+  EXPECT_TRUE(Check(report.pdf).problems.empty());
+}
+
+TEST(TaggedSettings, AnUnknownAccessibleValueIsLoggedAndTheReportIsOrdinary) {
+  TempDir dir;
+  const std::string data = dir.Write("log.csv", FitLogData(1));
+  const std::string pdf = dir.File("plain.pdf");
+  FakeSystem system(dir.path());
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
+                                    "Line1=Acme\r\nAccessible=PDF/UA-2"},
+                                   system, out, err),
+            0);
+  EXPECT_NE(err.str().find(" Unknown Accessible setting \"PDF/UA-2\" (known: PDF/UA-1): making an "
+                           "ordinary PDF"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(ReadFile(pdf).find("/StructTreeRoot"), std::string::npos);
+}
+
+TEST(TaggedSettings, AMalformedLanguageIsLoggedAndEnUsDeclared) {
+  TempDir dir;
+  const std::string data = dir.Write("log.csv", FitLogData(1));
+  const std::string pdf = dir.File("lang.pdf");
+  FakeSystem system(dir.path());
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
+                                    "Accessible=PDF/UA-1\r\nLanguage=en_GB"},
+                                   system, out, err),
+            0);
+  EXPECT_NE(err.str().find(" Unknown Language setting \"en_GB\""), std::string::npos) << err.str();
+  EXPECT_NE(ReadFile(pdf).find("/Lang (en-US)"), std::string::npos);
+}
+
+}  // namespace
