@@ -217,5 +217,15 @@ expect_pdf "$pdf/r6.pdf" "Spółka {nb}" "Zoë Müller" "Seal {nb} ok" "DeepBrea
   "Cohen Ltd" "שלום" "כהן"
 end_case
 
+# The names report tagged (PDF/UA-1): the structure's text in reading order.
+settings "Line1=Spółka Żółć" "Logo=/reporting/logo.gif" "Accessible=PDF/UA-1"
+run_case tagged utf8.csv r7 -ifr
+expect_status 0
+expect_notices "Keltro_frontend no_target pdf_done"
+expect_pdf "$pdf/r7.pdf" "Spółka Żółć" "Сварщица Ирина Петрова"
+expect_tagged "$pdf/r7.pdf" "Spółka Żółć" "Test Fit Report" "Сварщица Ирина Петрова" "Respirator:" \
+  "Normal Breathing" "Overall" "Łukasz Żółć" "Good Through:"
+end_case
+
 echo "a fit report under qemu took $fit_report_ms ms"
 finish_cases

@@ -98,6 +98,20 @@ expect_pdf() {
   done
 }
 
+# expect_tagged FILE TEXT...: FILE is a tagged PDF whose structure tree, read by poppler, holds
+# every TEXT in this order (blanks aside: a wrapped text's line breaks drop the blanks they fall on).
+expect_tagged() {
+  local file=$1; shift
+  pdfinfo "$file" 2>/dev/null | grep -Eq '^Tagged: +yes' || fail "$file is not tagged"
+  local rest; rest=$(pdfinfo -struct-text "$file" 2>/dev/null | tr -d ' \n"')
+  local t
+  for t in "$@"; do
+    t=${t// /}
+    if [[ $rest != *"$t"* ]]; then fail "the structure's text lacks '$t' where it should be"; continue; fi
+    rest=${rest#*"$t"}
+  done
+}
+
 # expect_pages FILE N: the PDF has N pages.
 expect_pages() {
   local pages; pages=$(pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}')

@@ -407,4 +407,12 @@ else
   wine reg delete "$shell_folders" /v Personal /f >/dev/null 2>&1
 fi
 
+# A tagged (PDF/UA-1) fit report: the structure's text in reading order.
+run_case tagged "$block" out/tagged -ifr -pc "Line1=Tagged Co.${crlf}Logo=cfg/logo.gif${crlf}Accessible=PDF/UA-1"
+expect_status 0
+expect_pdf out/tagged.pdf "Tagged Co." "Ana Rivera" "Pass"
+expect_tagged out/tagged.pdf "Tagged Co." "Test Fit Report" "Welder Ana Rivera" "Respirator:" \
+  "North 7700 Half Mask" "Step" "Normal Breathing" "Overall" "Pass" "Ben Okafor" "Good Through:"
+end_case
+
 finish_cases
