@@ -45,9 +45,10 @@ std::string FindOnPath(const std::string& program) {
   return "";
 }
 
-std::string Settings(const std::string& logo) {
+std::string Settings(const std::string& logo, const std::string& extra = "") {
   return "Line1=Société Générale Łódź\nLine2=Охрана труда · Υγεία\n"
-         "Line3=1200 Harbor Road, Portland, OR 97201\nLogo=" + logo + "\nArchive=PDF/A-1b\n";
+         "Line3=1200 Harbor Road, Portland, OR 97201\nLogo=" + logo + "\nArchive=PDF/A-1b\n" +
+         extra;
 }
 
 std::string FitReportData() {
@@ -77,22 +78,22 @@ struct Made {
 };
 
 Made PcReport(const TempDir& dir, const std::string& name, const std::string& data,
-              const std::string& sw, const std::string& logo) {
-  std::string cfg = dir.Write(name + ".cfg", Settings(logo));
+              const std::string& sw, const std::string& logo, const std::string& extra = "") {
+  std::string cfg = dir.Write(name + ".cfg", Settings(logo, extra));
   std::string pdf = dir.File(name + ".pdf");
   return {name, {"generate_report", data, pdf, sw, "-pc", cfg}, pdf};
 }
 
 // Embedded mode under its own root: the fixed folders hold the data, signatures and settings.
 Made EmbeddedReport(const TempDir& dir, const std::string& name, const std::string& sw,
-                    const std::string& logo) {
+                    const std::string& logo, const std::string& extra = "") {
   const std::string root = dir.File(name);
   dir.Write(name + "/tmp/t1.csv", sw == "-ifr"  ? FirstLines(FitReportData(), 11)
                                   : sw == "-fl" ? FitLogData()
                                                 : ReadFile(kExamples + "calibration.csv"));
   dir.Write(name + "/data/Subject_Sigs/t1.csv", ReadFile(kExamples + "subject_signature.txt"));
   dir.Write(name + "/data/Operator_Sigs/t1.csv", ReadFile(kExamples + "operator_signature.txt"));
-  dir.Write(name + "/reporting/config/report.cfg", Settings(logo));
+  dir.Write(name + "/reporting/config/report.cfg", Settings(logo, extra));
   // The calibration summary of the instrument always takes this PNG.
   dir.Write(name + "/reporting/Logo.png", ReadFile(logo));
   return {name, {"generate_report", "t1.csv", "r1", sw}, root + "/reporting/PDF/r1.pdf"};
@@ -190,6 +191,40 @@ TEST(ArchivalReports, AllKindsWithEveryLogoArePdfA1bInBothModes) {
   if (java.empty()) {
     GTEST_SKIP() << "java is not installed, so the archival reports were made but not validated; "
                     "scripts/install_deps.sh installs it with Apache PDFBox Preflight";
+  }
+  EXPECT_EQ(PreflightFailures(java, dir, pdfs), "");
+}
+
+TEST(ArchivalReports, TaggedArchivalReportsOfEveryKindArePdfA1bAndClaimPdfA1a) {
+  TempDir dir;
+  const std::string log = dir.Write("log.csv", FitLogData());
+  const std::string fit = PcFitReportBlock(FitReportData());
+  const std::string logo = kImages + "rgba.png";
+  const std::string tagged = "Accessible=PDF/UA-1\n";
+  const Made reports[] = {
+      PcReport(dir, "pc_fl", log, "-fl", logo, tagged),
+      PcReport(dir, "pc_ifr", fit, "-ifr", logo, tagged),
+      PcReport(dir, "pc_cs", kExamples + "calibration.csv", "-cs", logo, tagged),
+      EmbeddedReport(dir, "emb_fl", "-fl", logo, tagged),
+      EmbeddedReport(dir, "emb_ifr", "-ifr", logo, tagged),
+      EmbeddedReport(dir, "emb_cs", "-cs", logo, tagged),
+  };
+  std::vector<std::string> pdfs;
+  for (const Made& report : reports) {
+    FakeSystem system(report.args.size() > 4 ? dir.path() : dir.File(report.name));
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunGenerateReport(report.args, system, out, err), 0)
+        << report.name << "\n" << out.str() << err.str();
+    const std::string pdf = ReadFile(report.pdf);
+    EXPECT_NE(pdf.find("/StructTreeRoot"), std::string::npos) << report.name;
+    EXPECT_NE(pdf.find("<pdfaid:conformance>A</pdfaid:conformance>"), std::string::npos)
+        << report.name;
+    EXPECT_NE(pdf.find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos) << report.name;
+    pdfs.push_back(report.pdf);
+  }
+  const std::string java = FindOnPath("java");
+  if (java.empty()) {
+    GTEST_SKIP() << "java is not installed, so the tagged archival reports were not validated";
   }
   EXPECT_EQ(PreflightFailures(java, dir, pdfs), "");
 }
