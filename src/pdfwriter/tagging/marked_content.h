@@ -9,7 +9,6 @@
 namespace pdf::tagging {
 
 // What the content drawn now belongs to.
-enum class ArtifactKind { kLayout, kPagination };
 struct Target {
   ElementId element = 0;  // 0: an artifact of `artifact`'s kind.
   ArtifactKind artifact = ArtifactKind::kLayout;

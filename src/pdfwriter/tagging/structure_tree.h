@@ -9,21 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "pdfwriter/types.h"
+
 namespace pdf::tagging {
-
-// How a table header cell applies to the cells it heads.
-enum class Scope { kNone, kColumn, kRow };
-
-// What an element says beside its type and contents.
-struct ElementInfo {
-  std::string alt;          // Alternate description (UTF-8), e.g. of a Figure; empty: none.
-  std::string actual_text;  // The element's whole text (UTF-8) when its content shows it cut or
-                            // wrapped; empty: none.
-  Scope scope = Scope::kNone;
-};
-
-// An element is named by its object number.
-using ElementId = int;
 
 // Contract: object numbers from `first_number` on are this tree's to give out, to pages (two each:
 // the page and its content stream), to elements and to the pages' parent tree arrays; NextFree()
