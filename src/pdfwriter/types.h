@@ -32,4 +32,26 @@ using PictureReader = std::function<base::Result<std::string>(const std::string&
 inline constexpr double kA4Width = 595.28;
 inline constexpr double kA4Height = 841.89;
 
+// Tagged output: what a structure element says beside its type, and what page furniture is.
+namespace tagging {
+
+// An element is named by its object number; 0 names none.
+using ElementId = int;
+
+// How a table header cell applies to the cells it heads.
+enum class Scope { kNone, kColumn, kRow };
+
+// What an element says beside its type and contents.
+struct ElementInfo {
+  std::string alt;          // Alternate description (UTF-8), e.g. of a Figure; empty: none.
+  std::string actual_text;  // The whole text (UTF-8) of an element drawn cut or wrapped; empty:
+                            // none.
+  Scope scope = Scope::kNone;
+};
+
+// Page furniture: layout (rules, frames, repeated headers) or pagination (page numbers).
+enum class ArtifactKind { kLayout, kPagination };
+
+}  // namespace tagging
+
 }  // namespace pdf

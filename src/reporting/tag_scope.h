@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "pdfwriter/document.h"
+#include "pdfwriter/layout/document.h"
 
 namespace reporting {
 

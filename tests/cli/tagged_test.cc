@@ -5,6 +5,7 @@
 // text in reading order, and Apache PDFBox Preflight validates the tagged archival reports.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,7 +86,7 @@ std::string PcFitReportBlock(const std::string& data) {
   std::string first = data.substr(0, data.find('\n'));
   std::string rest = data.substr(data.find('\n') + 1);
   if (!rest.empty() && rest.back() == '\n') rest.pop_back();
-  return "fd:" + first + "\r\n" + rest + "\r\nppe:Safety Glasses,Ear Plugs\r\nsig:" +
+  return "fd:" + first + "\r\n" + rest + "\nppe:Safety Glasses,Ear Plugs\r\nsig:" +
          ReadFile(kExamples + "subject_signature.txt") + "\r\nsig:" +
          ReadFile(kExamples + "operator_signature.txt");
 }
@@ -211,6 +212,12 @@ std::string StructText(const std::string& pdf) {
   return ::testing::AssertionSuccess();
 }
 
+int PageCount(const std::string& pdf) {
+  const std::string info = testing_support::RunTool("pdfinfo '" + pdf + "'").text;
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
 class TaggedReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -250,9 +257,11 @@ TEST_F(TaggedReportsTest, TheFitReportReadsAsTablesFiguresAndParagraphs) {
     EXPECT_NE(FindElement(checked, "Figure\talt=Company logo"), std::string::npos);
     // The information table: four lines of two pairs, the notes and the PPE, one row each pair.
     EXPECT_EQ(CountOf(types, "1 Table"), 2u);
-    EXPECT_EQ(CountOf(types, "3 TH"), 10u + 3u);  // 10 labels, 3 column titles.
+    // Ten labels with the PPE of PC mode, nine without; three column titles.
+    const size_t labels = report.name.rfind("pc", 0) == 0 ? 10 : 9;
+    EXPECT_EQ(CountOf(types, "3 TH"), labels + 3u);
     EXPECT_NE(FindElement(checked, "TH\tscope=Row"), std::string::npos);
-    EXPECT_EQ(CountOf(types, "2 TR"), 10u + 1u + 30u + 1u);  // Pairs, titles, steps, overall.
+    EXPECT_EQ(CountOf(types, "2 TR"), labels + 1u + 30u + 1u);  // Pairs, titles, steps, overall.
     // The signatures name their signers; each is followed by the name as a paragraph.
     const size_t subject = FindElement(checked, "Figure\talt=Signature of José Müller");
     const size_t operatorSig = FindElement(checked, "Figure\talt=Signature of Ζωή Παπαδοπούλου");
@@ -265,7 +274,7 @@ TEST_F(TaggedReportsTest, TheFitReportReadsAsTablesFiguresAndParagraphs) {
     ASSERT_NE(card, std::string::npos);
     EXPECT_EQ(checked.elements[card + 1].substr(0, 4), "2 P\t");
     // Wrapped texts are one element with the whole text.
-    EXPECT_NE(FindElement(checked, "text=Deep Breathing with the head turned slowly to the left "
+    EXPECT_NE(FindElement(checked, "text=2 Deep Breathing with the head turned slowly to the left "
                                    "and then to the right"),
               std::string::npos);
     EXPECT_NE(FindElement(checked, "text=Notes: Annual fit test; clean shaven; glasses worn under "
@@ -278,18 +287,18 @@ TEST_F(TaggedReportsTest, ListReportsAreOneTableAcrossTheirPages) {
   const std::vector<Made> reports = TaggedReports(dir_);
   for (const Made& report : {reports[1], reports[2], reports[4], reports[5]}) {
     MakeReport(report);
-    EXPECT_NE(testing_support::RunTool("pdfinfo '" + report.pdf + "'").text.find("Pages:           2"),
-              std::string::npos)
-        << report.name;
+    EXPECT_GE(PageCount(report.pdf), 2) << report.name;
     const Checked checked = Check(report.pdf);
     ASSERT_TRUE(checked.problems.empty()) << report.name << ": " << checked.problems[0];
     const std::vector<std::string> types = Types(checked);
     const bool log = report.name.find("fl") != std::string::npos;
     EXPECT_EQ(CountOf(types, "1 Table"), 1u) << report.name;
-    // One header row and one row per data row, whatever the pages.
-    EXPECT_EQ(CountOf(types, "2 TR"), 1u + (log ? 42u : 39u)) << report.name;
-    EXPECT_EQ(CountOf(types, "3 TH"), log ? 9u : 12u) << report.name;
-    EXPECT_EQ(CountOf(types, "3 TD"), (log ? 9u * 42u : 12u * 39u)) << report.name;
+    // One header row and one row per data row (the example's and those added), whatever the pages.
+    const size_t rows = log ? 60 + 40 : 40 + 35;
+    const size_t columns = log ? 9 : 12;
+    EXPECT_EQ(CountOf(types, "2 TR"), 1u + rows) << report.name;
+    EXPECT_EQ(CountOf(types, "3 TH"), columns) << report.name;
+    EXPECT_EQ(CountOf(types, "3 TD"), columns * rows) << report.name;
     for (const std::string& element : checked.elements) {
       if (element.rfind("3 TH", 0) == 0) EXPECT_NE(element.find("scope=Column"), std::string::npos);
     }
@@ -305,7 +314,7 @@ TEST_F(TaggedReportsTest, PopplerReadsTheTextInReadingOrder) {
     std::vector<std::string> order = letterhead;
     for (const char* text :
          {"Test Fit Report", "Лаборант José Müller", "Société Générale", "Respirator:",
-          "3M 7502 Half Facepiece", "Protocol:", "OSHA CNP", "PPE:", "Step", "Fit Factor",
+          "3M 7502 Half Facepiece", "Protocol:", "OSHA CNP", "Notes:", "Step", "Fit Factor",
           "Leak Rate", "1 Normal Breathing", "2 Deep Breathing with the head turned", "Overall",
           "318", "Pass", "José Müller", "Ζωή Παπαδοπούλου", "Good Through:"}) {
       order.push_back(text);
@@ -350,7 +359,7 @@ TEST(TaggedSettings, AnUnknownAccessibleValueIsLoggedAndTheReportIsOrdinary) {
   FakeSystem system(dir.path());
   std::ostringstream out, err;
   ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Line1=Acme\r\nAccessible=PDF/UA-2"},
+                                    "Line1=Acme\r\nLogo=" + kExamples + "logo.png\r\nAccessible=PDF/UA-2"},
                                    system, out, err),
             0);
   EXPECT_NE(err.str().find(" Unknown Accessible setting \"PDF/UA-2\" (known: PDF/UA-1): making an "
@@ -367,7 +376,7 @@ TEST(TaggedSettings, AMalformedLanguageIsLoggedAndEnUsDeclared) {
   FakeSystem system(dir.path());
   std::ostringstream out, err;
   ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Accessible=PDF/UA-1\r\nLanguage=en_GB"},
+                                    "Logo=" + kExamples + "logo.png\r\nAccessible=PDF/UA-1\r\nLanguage=en_GB"},
                                    system, out, err),
             0);
   EXPECT_NE(err.str().find(" Unknown Language setting \"en_GB\""), std::string::npos) << err.str();

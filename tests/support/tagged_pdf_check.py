@@ -146,8 +146,9 @@ def check(path):
     with pdf.open_metadata(set_pikepdf_as_editor=False) as meta:
         if meta.get("dc:title") != title:
             problem(f"XMP title {meta.get('dc:title')!r} is not {title!r}")
-        if meta.get("pdfuaid:part") != "1":
-            problem("XMP does not claim PDF/UA-1")
+    xmp = root.Metadata.read_bytes().decode("utf-8") if "/Metadata" in root else ""
+    if "<pdfuaid:part>1</pdfuaid:part>" not in xmp:
+        problem("XMP does not claim PDF/UA-1")
 
     page_numbers = {}
     marks = {}

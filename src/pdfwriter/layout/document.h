@@ -192,6 +192,26 @@ class Document {
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 
+  // --- Tagged output (PDF/UA-1) ------------------------------------------------------------------
+  // Makes the document a tagged PDF/UA-1 file titled `title` (UTF-8) in `language` (a BCP 47 tag):
+  // every text drawn with an embedded face, every mark tagged content or an artifact, the structure
+  // tree written as its elements close. Call it before anything is drawn. In an untagged document
+  // the calls below do nothing, and what is drawn there is an artifact until an element begins.
+  void SetTagged(std::string title, std::string language);
+  bool Tagged() const;
+  // Content drawn from now on belongs to a new element of structure type `type`, the last child of
+  // the element drawn into so far (the root when none), until EndElement.
+  tagging::ElementId BeginElement(std::string_view type, tagging::ElementInfo info = {});
+  // A new element like BeginElement's that content joins only once it is entered: a reader meets it
+  // where it was added even when it is drawn later.
+  tagging::ElementId AddElement(std::string_view type, tagging::ElementInfo info = {});
+  void EnterElement(tagging::ElementId element);
+  // Closes the element begun or entered last; content goes back to what was drawn into before.
+  void EndElement();
+  // Content drawn from now on, until EndArtifact, is page furniture that a reader skips.
+  void BeginArtifact(tagging::ArtifactKind kind = tagging::ArtifactKind::kLayout);
+  void EndArtifact();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

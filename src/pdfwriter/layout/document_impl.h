@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdfwriter/layout/document.h"
 #include "pdfwriter/page/page_writer.h"
@@ -61,6 +62,9 @@ struct Document::Impl {
   std::string alias;
   bool in_footer = false;
 
+  // Tagged output: what content is drawn into, innermost last; empty: an artifact.
+  std::vector<tagging::Target> marking;
+
   bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC, set by the caller.
   bool finished = false;
@@ -75,6 +79,12 @@ struct Document::Impl {
   // The one way to a new page: the footer of the open page runs, then the new page opens with the
   // state noted before the footer ran, at (left, top margin).
   void NextPage(Document& doc);
+
+  // --- document_tagging.cc ---
+  // The element that new elements become children of: the innermost element drawn into, else 0.
+  tagging::ElementId CurrentElement() const;
+  // Makes the innermost target the page writer's.
+  void ApplyMarking();
 
   // --- save.cc ---
   // Finishes the document once: a blank page when it has none, the last page's footer, the page
@@ -93,7 +103,7 @@ struct Document::Impl {
     resolved.text = text;
     resolved.face = nullptr;
     const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
-    if (!writer.ArchivalTitle() && (known_ascii || bytes || base::IsAscii(text))) return;
+    if (!writer.EmbedsAllFonts() && (known_ascii || bytes || base::IsAscii(text))) return;
     ResolveOther(text, resolved);
   }
   // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII. A text beyond

@@ -13,6 +13,7 @@ base::Status Document::Impl::Complete(Document& doc) {
     if (!writer.HasPage()) doc.AddPage();
     writer.EndClip();  // The footer is never clipped.
     RunFooter(doc);
+    writer.FinishTagging();
     writer.AddAliasDigitsToFaces(alias);
     finished = true;
     if (Failed()) return writer.Error();

@@ -7,7 +7,7 @@
 namespace pdf {
 
 void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved) {
-  if (writer.ArchivalTitle()) {
+  if (writer.EmbedsAllFonts()) {
     ResolveArchival(text, resolved);
     return;
   }
@@ -39,7 +39,7 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   resolved.text = resolved.storage;
 }
 
-// Archival documents embed every font: all text is drawn with the bundled face that stands in for
+// Archival and tagged documents embed every font: all text is drawn with the bundled face that stands in for
 // the current font, as UTF-8 (texts that are bytes, or no UTF-8, are Windows-1252 characters).
 void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolved) {
   resolved.face = BundledFace();

@@ -109,11 +109,44 @@ std::string XmpPacket(const DocumentMetadata& metadata) {
       "</rdf:Description>\n"
       "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
       "<pdf:Producer>" + XmlEscaped(metadata.producer) + "</pdf:Producer>\n"
-      "</rdf:Description>\n"
-      "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
-      "<pdfaid:part>1</pdfaid:part>\n"
-      "<pdfaid:conformance>B</pdfaid:conformance>\n"
-      "</rdf:Description>\n"
+      "</rdf:Description>\n";
+  if (metadata.pdfa) {
+    // A tagged archival file meets level A: logical structure, language and Unicode for all text.
+    xmp += std::string(
+               "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
+               "<pdfaid:part>1</pdfaid:part>\n"
+               "<pdfaid:conformance>") +
+           (metadata.pdfua ? "A" : "B") +
+           "</pdfaid:conformance>\n"
+           "</rdf:Description>\n";
+  }
+  if (metadata.pdfua) {
+    xmp +=
+        "<rdf:Description rdf:about=\"\" xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n"
+        "<pdfuaid:part>1</pdfuaid:part>\n"
+        "</rdf:Description>\n";
+  }
+  if (metadata.pdfa && metadata.pdfua) {
+    // PDF/A-1 admits only the schemas it lists, or those a file describes.
+    xmp +=
+        "<rdf:Description rdf:about=\"\" "
+        "xmlns:pdfaExtension=\"http://www.aiim.org/pdfa/ns/extension/\" "
+        "xmlns:pdfaSchema=\"http://www.aiim.org/pdfa/ns/schema#\" "
+        "xmlns:pdfaProperty=\"http://www.aiim.org/pdfa/ns/property#\">\n"
+        "<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType=\"Resource\">\n"
+        "<pdfaSchema:schema>PDF/UA Universal Accessibility Schema</pdfaSchema:schema>\n"
+        "<pdfaSchema:namespaceURI>http://www.aiim.org/pdfua/ns/id/</pdfaSchema:namespaceURI>\n"
+        "<pdfaSchema:prefix>pdfuaid</pdfaSchema:prefix>\n"
+        "<pdfaSchema:property><rdf:Seq><rdf:li rdf:parseType=\"Resource\">\n"
+        "<pdfaProperty:name>part</pdfaProperty:name>\n"
+        "<pdfaProperty:valueType>Integer</pdfaProperty:valueType>\n"
+        "<pdfaProperty:category>internal</pdfaProperty:category>\n"
+        "<pdfaProperty:description>Part of ISO 14289 the file conforms to</pdfaProperty:description>\n"
+        "</rdf:li></rdf:Seq></pdfaSchema:property>\n"
+        "</rdf:li></rdf:Bag></pdfaExtension:schemas>\n"
+        "</rdf:Description>\n";
+  }
+  xmp +=
       "</rdf:RDF>\n"
       "</x:xmpmeta>\n";
   xmp += "<?xpacket end=\"w\"?>";

@@ -12,6 +12,8 @@ struct DocumentMetadata {
   std::string title;     // UTF-8; empty: no title (ordinary documents set none).
   std::string producer;  // ASCII, e.g. "generate_report 2.1.13".
   long long time = 0;    // Creation and modification, seconds since 1970 UTC.
+  bool pdfa = true;      // Identifies the file as PDF/A-1: level B, or A when `pdfua` too.
+  bool pdfua = false;    // Identifies the file as PDF/UA-1.
 };
 
 // "<< /Title (...) /Producer (...) /CreationDate (D:...) /ModDate (D:...) >>", without /Title when
@@ -19,7 +21,8 @@ struct DocumentMetadata {
 std::string InfoDictionary(const DocumentMetadata& metadata);
 
 // The XMP packet (UTF-8, with its xpacket wrapper) holding the title, the producer, both dates and
-// the PDF/A-1b identification.
+// the PDF/A-1 and PDF/UA-1 identifications asked for (with the extension schema that PDF/A needs
+// for the PDF/UA one).
 std::string XmpPacket(const DocumentMetadata& metadata);
 
 // "D:YYYYMMDDHHmmSSZ" for a moment in UTC.

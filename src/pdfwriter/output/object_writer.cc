@@ -40,9 +40,9 @@ std::string PdfFile::Join() const {
   return joined;
 }
 
-ObjectWriter::ObjectWriter(PdfFile& out, int first_free)
+ObjectWriter::ObjectWriter(PdfFile& out, int first_free, std::string_view version)
     : file_(out), out_(out.text), next_free_(first_free) {
-  out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
+  out_.append("%PDF-").append(version).append("\n%\xE2\xE3\xCF\xD3\n");  // Binary marker for transfer programs.
   offsets_.push_back(0);
 }
 
@@ -74,6 +74,17 @@ void ObjectWriter::HeldStream(int number, std::string_view data, bool flate,
   held_size_ += data.size();
   out_.append("\nendstream");
   End();
+}
+
+void ObjectWriter::HeldObjects(std::string_view objects,
+                               const std::vector<std::pair<int, size_t>>& offsets) {
+  const size_t start = Offset();
+  for (const auto& [number, at] : offsets) {
+    if (offsets_.size() <= static_cast<size_t>(number)) offsets_.resize(number + 1);
+    offsets_[number] = start + at;
+  }
+  file_.held.push_back(PdfFile::Held{out_.size(), objects});
+  held_size_ += objects.size();
 }
 
 void ObjectWriter::Finish(int root, int info, bool identify) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pdf {
@@ -31,8 +32,9 @@ struct PdfFile {
 // any order. Held data must stay as it is until the file has been written out.
 class ObjectWriter {
  public:
-  // Writes the file header into `out`. Numbers below `first_free` are the caller's to give out.
-  ObjectWriter(PdfFile& out, int first_free);
+  // Writes the file header (PDF `version`) into `out`. Numbers below `first_free` are the caller's
+  // to give out.
+  ObjectWriter(PdfFile& out, int first_free, std::string_view version = "1.4");
 
   // A number not yet used by any object.
   int Allocate() { return next_free_++; }
@@ -44,6 +46,9 @@ class ObjectWriter {
   void Stream(int number, std::string_view data, bool flate, std::string_view extra);
   // The same with `data` held, not copied: it must stay as it is while the file is used.
   void HeldStream(int number, std::string_view data, bool flate, std::string_view extra);
+  // Complete objects written elsewhere, one after another in `objects`, held, not copied: each of
+  // `offsets` is an object's number and where it begins in `objects`.
+  void HeldObjects(std::string_view objects, const std::vector<std::pair<int, size_t>>& offsets);
   // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
   // `identify`: the trailer gets a file identifier, the MD5 digest of everything written before
   // it, so that the same document always gets the same identifier.

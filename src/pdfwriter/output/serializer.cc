@@ -8,6 +8,7 @@
 #include "pdfwriter/page/number_format.h"
 #include "pdfwriter/output/object_writer.h"
 #include "pdfwriter/output/srgb_profile.h"
+#include "pdfwriter/tagging/structure_tree.h"
 #include "version.h"
 
 namespace pdf {
@@ -17,7 +18,7 @@ constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
 constexpr int kResources = 3;
 constexpr int kInfo = 4;
-constexpr int kFirstFont = 5;
+constexpr int kFirstFont = kFirstDocumentObject;
 
 const char* ColorSpaceName(ColorSpace space) {
   switch (space) {
@@ -29,28 +30,37 @@ const char* ColorSpaceName(ColorSpace space) {
 }
 
 // Object numbers: the four fixed objects, then fonts, images (each followed by its soft mask) and
-// pages (each followed by its content stream).
+// pages (each followed by its content stream). A tagged document's structure tree has numbered its
+// pages and elements as they were drawn; its fonts and images follow them.
 struct Numbering {
+  int first_font = kFirstFont;
   std::vector<int> image;
   int first_page = 0;
+  const tagging::StructureTree* tags = nullptr;
   int first_free = 0;  // For objects that resources add at save time.
-  int metadata = 0;       // Archival only (else 0): the XMP stream and the output intent.
-  int output_intent = 0;
+  int metadata = 0;       // Archival or tagged only (else 0): the XMP stream.
+  int output_intent = 0;  // Archival only.
+  int parent_tree = 0;    // Tagged only.
+
+  int Page(size_t index) const {
+    return tags != nullptr ? tags->PageObject(index) : first_page + 2 * static_cast<int>(index);
+  }
 };
 
 Numbering NumberObjects(const SerializerInput& input) {
   Numbering numbers;
-  int next = kFirstFont + static_cast<int>(input.fonts.size());
+  numbers.tags = input.tags;
+  if (input.tags != nullptr) numbers.first_font = input.tags->NextFree();
+  int next = numbers.first_font + static_cast<int>(input.fonts.size());
   for (const ImageObject& image : input.images) {
     numbers.image.push_back(next);
     next += image.smask.empty() ? 1 : 2;
   }
   numbers.first_page = next;
-  numbers.first_free = next + 2 * static_cast<int>(input.page_count);
-  if (input.archival_title) {
-    numbers.metadata = numbers.first_free++;
-    numbers.output_intent = numbers.first_free++;
-  }
+  numbers.first_free = input.tags != nullptr ? next : next + 2 * static_cast<int>(input.page_count);
+  if (input.archival_title || input.tags != nullptr) numbers.metadata = numbers.first_free++;
+  if (input.archival_title) numbers.output_intent = numbers.first_free++;
+  if (input.tags != nullptr) numbers.parent_tree = numbers.first_free++;
   return numbers;
 }
 
@@ -58,9 +68,15 @@ void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
                     const Numbering& numbers) {
   std::string& catalogue = writer.Begin(kCatalog);
   catalogue.append("<< /Type /Catalog /Pages ").append(Ref(kPageTree));
-  if (numbers.metadata != 0) {
-    catalogue.append(" /Metadata ").append(Ref(numbers.metadata));
+  if (numbers.metadata != 0) catalogue.append(" /Metadata ").append(Ref(numbers.metadata));
+  if (numbers.output_intent != 0) {
     catalogue.append(" /OutputIntents [").append(Ref(numbers.output_intent)).append("]");
+  }
+  if (input.tags != nullptr) {
+    catalogue.append(" /StructTreeRoot ").append(Ref(input.tags->RootNumber()));
+    catalogue.append(" /MarkInfo << /Marked true >> /Lang ");
+    catalogue.append(PdfTextString(input.language));
+    catalogue.append(" /ViewerPreferences << /DisplayDocTitle true >>");
   }
   catalogue.append(" >>");
   writer.End();
@@ -73,7 +89,7 @@ void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
   out.append("] /Count ").append(std::to_string(input.page_count)).append(" /Kids [");
   for (size_t i = 0; i < input.page_count; ++i) {
     if (i > 0) out.push_back(' ');
-    out.append(Ref(numbers.first_page + 2 * static_cast<int>(i)));
+    out.append(Ref(numbers.Page(i)));
   }
   out.append("] >>");
   writer.End();
@@ -88,7 +104,7 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
     out.append(" /Font <<");
     for (size_t i = 0; i < input.fonts.size(); ++i) {
       out.append(" /").append(input.fonts[i]->ResourceName()).append(" ");
-      out.append(Ref(kFirstFont + static_cast<int>(i)));
+      out.append(Ref(numbers.first_font + static_cast<int>(i)));
     }
     out.append(" >>");
   }
@@ -104,8 +120,11 @@ void WriteResources(ObjectWriter& writer, const SerializerInput& input,
 }
 
 DocumentMetadata Metadata(const SerializerInput& input) {
-  return DocumentMetadata{input.archival_title.value_or(""), build_info::kProducer,
-                          input.creation_time};
+  DocumentMetadata metadata{input.archival_title.value_or(std::string(input.tagged_title)),
+                            build_info::kProducer, input.creation_time};
+  metadata.pdfa = input.archival_title.has_value();
+  metadata.pdfua = input.tags != nullptr;
+  return metadata;
 }
 
 void WriteInfo(ObjectWriter& writer, const SerializerInput& input) {
@@ -119,6 +138,7 @@ bool WriteArchivalObjects(ObjectWriter& writer, const SerializerInput& input,
                           const Numbering& numbers) {
   writer.Stream(numbers.metadata, XmpPacket(Metadata(input)), false,
                 " /Type /Metadata /Subtype /XML");
+  if (numbers.output_intent == 0) return true;  // Tagged only: the metadata is all.
   const int profile_object = writer.Allocate();
   std::string& intent = writer.Begin(numbers.output_intent);
   intent.append("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (");
@@ -133,10 +153,31 @@ bool WriteArchivalObjects(ObjectWriter& writer, const SerializerInput& input,
   return true;
 }
 
-void WriteFonts(ObjectWriter& writer, const SerializerInput& input) {
+void WriteFonts(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
   for (size_t i = 0; i < input.fonts.size(); ++i) {
-    input.fonts[i]->WriteObjects(writer, kFirstFont + static_cast<int>(i));
+    input.fonts[i]->WriteObjects(writer, numbers.first_font + static_cast<int>(i));
   }
+}
+
+// The structure tree's root, its parent tree (for each page the array of the elements its marked
+// content belongs to) and the elements and arrays written as they closed, held where they are.
+void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
+                        const Numbering& numbers) {
+  const tagging::StructureTree& tags = *input.tags;
+  std::string& root = writer.Begin(tags.RootNumber());
+  root.append("<< /Type /StructTreeRoot /K [").append(tags.RootKids()).append("] /ParentTree ");
+  root.append(Ref(numbers.parent_tree)).append(" /ParentTreeNextKey ");
+  root.append(std::to_string(tags.PageCount())).append(" >>");
+  writer.End();
+  std::string& parents = writer.Begin(numbers.parent_tree);
+  parents.append("<< /Nums [");
+  for (size_t i = 0; i < tags.PageCount(); ++i) {
+    if (i > 0) parents.push_back(' ');
+    parents.append(std::to_string(i)).append(" ").append(Ref(tags.ParentArray(i)));
+  }
+  parents.append("] >>");
+  writer.End();
+  writer.HeldObjects(tags.Objects(), tags.ObjectOffsets());
 }
 
 void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {
@@ -174,11 +215,14 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
     streams.second.Own({});
     streams.has_second = false;
     if (!input.page_stream(i, streams)) return false;
-    const int number = numbers.first_page + 2 * static_cast<int>(i);
+    const int number = numbers.Page(i);
     const int second = streams.has_second ? writer.Allocate() : 0;
     std::string& out = writer.Begin(number);
     out.append("<< /Type /Page /Parent ").append(Ref(kPageTree));
     out.append(" /Resources ").append(Ref(kResources));
+    if (input.tags != nullptr) {
+      out.append(" /StructParents ").append(std::to_string(i)).append(" /Tabs /S");
+    }
     if (streams.has_second) {
       out.append(" /Contents [").append(Ref(number + 1)).append(" ").append(Ref(second));
       out.append("] >>");
@@ -205,11 +249,13 @@ base::Result<PdfFile> SerializePdf(const SerializerInput& input) {
   out.held.reserve(input.page_count);
 
   const Numbering numbers = NumberObjects(input);
-  ObjectWriter writer(out, numbers.first_free);
+  // Tagged documents use PDF 1.7's structure; archival ones stay PDF 1.4 files.
+  const bool pdf17 = input.tags != nullptr && !input.archival_title;
+  ObjectWriter writer(out, numbers.first_free, pdf17 ? "1.7" : "1.4");
   WriteCatalogue(writer, input, numbers);
   WriteResources(writer, input, numbers);
   WriteInfo(writer, input);
-  WriteFonts(writer, input);
+  WriteFonts(writer, input, numbers);
   WriteImages(writer, input, numbers);
   if (!WritePages(writer, input, numbers)) {
     return base::Status::Error("compressing a page failed");
@@ -217,7 +263,8 @@ base::Result<PdfFile> SerializePdf(const SerializerInput& input) {
   if (numbers.metadata != 0 && !WriteArchivalObjects(writer, input, numbers)) {
     return base::Status::Error("compressing the colour profile failed");
   }
-  writer.Finish(kCatalog, kInfo, numbers.metadata != 0);
+  if (input.tags != nullptr) WriteStructureTree(writer, input, numbers);
+  writer.Finish(kCatalog, kInfo, numbers.output_intent != 0);
   return out;
 }
 

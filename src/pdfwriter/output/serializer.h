@@ -17,6 +17,13 @@
 
 namespace pdf {
 
+namespace tagging {
+class StructureTree;
+}  // namespace tagging
+
+// The first number after the fixed objects (catalogue, page tree, resources, information).
+inline constexpr int kFirstDocumentObject = 5;
+
 // One content stream of a page, Flate-compressed (`flate`) or plain. `data` is the stream's bytes:
 // `own`, or, when `kept`, bytes the page writer keeps until the file is written (a closed page's
 // opening, compressed as it closed), which the file refers to where they are instead of copying.
@@ -59,6 +66,11 @@ struct SerializerInput {
   long long creation_time = 0;  // Seconds since 1970 UTC.
   // Set: a PDF/A-1b file with this title (metadata, output intent, file identifier).
   const std::optional<std::string>& archival_title;
+  // Set: a tagged PDF/UA-1 file with this structure tree (which numbered the pages), title and
+  // language.
+  const tagging::StructureTree* tags = nullptr;
+  std::string_view tagged_title;
+  std::string_view language;
 };
 
 // The whole PDF file, holding the kept content streams where they are. Fails only when

@@ -112,6 +112,7 @@ void PageWriter::Image(const std::string& path, double x, double y, double w, do
   }
   std::string name = "I";
   name += std::to_string(index.value() + 1);
+  Mark(*page);
   AppendDrawImage(page->content, name, x, PdfY(y + h), w, h);
 }
 

@@ -25,6 +25,7 @@ void PageWriter::OpenPage(const GraphicsState& state) {
   EndClip();  // A clip never crosses a page either.
   if (!pages_.empty()) {
     path_ = Path{};  // A path never crosses a page.
+    if (tags_) marks_.End(pages_.back().content);
     ClosePage(pages_.back());
     if (closed_pages_->Failed()) Fail(kPageCompressionFailed);
   }
@@ -35,6 +36,10 @@ void PageWriter::OpenPage(const GraphicsState& state) {
   page.content.append("0 J 0 j\n");  // Butt caps, mitred joins.
   AppendLineWidth(page.content, state_.line_width);
   if (!state_.dashes.empty()) AppendDashPattern(page.content, state_.dashes, state_.dash_phase);
+  if (tags_) {
+    tags_->OpenPage();
+    marks_.NewPage();
+  }
 }
 
 // --- Graphics state ------------------------------------------------------------------------------
@@ -99,6 +104,7 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text,
   }
   const bool marker_cut = !page_count_text_ && !marker_kept_as_given_.empty() &&
                           text.find(marker_kept_as_given_) != std::string_view::npos;
+  Mark(*page);
   if (actual_text.empty() && !marker_cut && state_.font->ShowsLiteralBytes()) {
     AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);
     return;
@@ -151,7 +157,21 @@ base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) co
   };
   return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
                                       used_fonts_, images_, options.creation_time,
-                                      archival_title_});
+                                      archival_title_, tags_.get(), tagged_title_,
+                                      language_});
+}
+
+void PageWriter::SetTagged(std::string title, std::string language) {
+  tagged_title_ = std::move(title);
+  language_ = std::move(language);
+  tags_ = std::make_unique<tagging::StructureTree>(kFirstDocumentObject);
+  for (size_t i = 0; i < pages_.size(); ++i) tags_->OpenPage();
+}
+
+void PageWriter::FinishTagging() {
+  if (!tags_) return;
+  if (open_page_ != nullptr) marks_.End(open_page_->content);
+  tags_->Finish();
 }
 
 void PageWriter::SetArchival(std::string title) {

@@ -25,6 +25,8 @@
 #include "pdfwriter/page/page.h"
 #include "pdfwriter/compression/page_compressor.h"
 #include "pdfwriter/output/serializer.h"
+#include "pdfwriter/tagging/marked_content.h"
+#include "pdfwriter/tagging/structure_tree.h"
 
 namespace pdf {
 
@@ -127,6 +129,21 @@ class PageWriter {
   void SetArchival(std::string title);
   const std::optional<std::string>& ArchivalTitle() const { return archival_title_; }
 
+  // --- Tagged output -----------------------------------------------------------------------------
+  // Makes the document a tagged PDF/UA-1 file titled `title` in `language` (a BCP 47 tag): a
+  // structure tree, every painting operator in tagged content or an artifact. Before anything is
+  // painted; the pages opened so far are numbered for the tree.
+  void SetTagged(std::string title, std::string language);
+  bool Tagged() const { return tags_ != nullptr; }
+  // The structure tree of a tagged document, else nullptr.
+  tagging::StructureTree* Tags() { return tags_.get(); }
+  // What content painted from now on belongs to (see tagging::MarkedContent).
+  void SetMarkTarget(const tagging::Target& target) { marks_.SetTarget(target); }
+  // Ends the open page's marked content and closes the structure tree; once, at save time.
+  void FinishTagging();
+  // Archival and tagged documents embed every font: all text is drawn with bundled faces.
+  bool EmbedsAllFonts() const { return archival_title_.has_value() || tags_ != nullptr; }
+
   // --- Page count --------------------------------------------------------------------------------
   // Notes the page count's digits as used in every embedded face that shows `alias`, so that its
   // subset holds the glyphs the alias becomes at save time. Once the pages are complete.
@@ -173,6 +190,10 @@ class PageWriter {
   bool PageStream(size_t index, const OutputOptions& options, PageStreams& out) const;
   // The open page to draw on, or nullptr (latching an error) before the first page.
   Page* DrawingPage() { return open_page_ != nullptr ? open_page_ : NoPageYet(); }
+  // Before the bytes of a painting operator on `page`: the marked content it belongs to.
+  void Mark(Page& page) {
+    if (tags_) marks_.BeforePaint(page.content, *tags_);
+  }
   // What RequireFont and DrawingPage do when they fail: latch the error, and give false or nullptr.
   bool NoFont();
   Page* NoPageYet();
@@ -217,6 +238,12 @@ class PageWriter {
   PictureReader read_picture_;
   base::Status error_;
   std::optional<std::string> archival_title_;
+  // Tagged output: the structure tree (null when untagged), the marking of the open page, the
+  // title and language.
+  std::unique_ptr<tagging::StructureTree> tags_;
+  tagging::MarkedContent marks_;
+  std::string tagged_title_;
+  std::string language_;
   // Compresses closed pages into `pages_`; after it, so that it stops (and its thread is joined)
   // before the pages go. Const methods wait on it too, as saving is a const step.
   std::unique_ptr<pdf::PageCompressor> closed_pages_;

@@ -19,6 +19,7 @@ void PageWriter::LineTo(Point point) {
 void PageWriter::Stroke() {
   if (path_.has_segments) {
     if (Page* page = DrawingPage()) {
+      Mark(*page);
       page->content.append(path_.ops);
       page->content.append("S\n");
     }
@@ -36,6 +37,7 @@ void PageWriter::Rect(double x, double y, double w, double h, RectStyle style) {
     AppendFillColor(page->content, Rgb{});
     page->fill = Rgb{};
   }
+  Mark(*page);
   AppendRectangle(page->content, x, PdfY(y), w, -h, style == RectStyle::kFill ? 'f' : 'S');
 }
 
@@ -45,6 +47,8 @@ void PageWriter::BeginClip(double x, double y, double w, double h) {
   Page* page = DrawingPage();
   if (page == nullptr) return;
   clip_ = OpenClip{state_, page->font, page->font_size, page->fill};
+  // Marked content and the saved graphics state nest: no sequence runs across "q" or "Q".
+  if (tags_) marks_.End(page->content);
   AppendBeginClip(page->content, x, PdfY(y + h), w, h);
 }
 
@@ -54,6 +58,7 @@ void PageWriter::EndClip() {
     return;
   }
   Page& page = pages_.back();
+  if (tags_) marks_.End(page.content);
   AppendEndClip(page.content);
   // The page's state is what it was when the clip began; what was set meanwhile is said again.
   page.font = clip_->page_font;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "pdfwriter/document_metadata.h"
+#include "pdfwriter/output/document_metadata.h"
 
 namespace pdf::tagging {
 namespace {
