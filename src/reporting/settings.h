@@ -37,12 +37,13 @@ inline constexpr const char* kAccessiblePdfUa1 = "PDF/UA-1";
 // The language of a tagged report without a well-formed "Language" line.
 inline constexpr const char* kDefaultLanguage = "en-US";
 
-// True when the settings ask for a tagged PDF/UA-1 report (the value matched without regard to case).
+// True when the settings ask for a tagged PDF/UA-1 report (the value matched in any letter case).
 bool WantsPdfUa1(const Settings& settings);
 // True when an "Accessible" line names something other than PDF/UA-1; the report is then ordinary.
 bool HasUnknownAccessible(const Settings& settings);
 // True when `tag` has the shape of a BCP 47 language tag: subtags of 1 to 8 letters and digits
-// joined by hyphens, the first of 2 to 8 letters (or "i"/"x" for the grandfathered and private forms).
+// joined by hyphens, the first of 2 to 8 letters (or "i" or "x", the grandfathered and private
+// forms, followed by more).
 bool IsLanguageTag(std::string_view tag);
 // The language a tagged report declares: the "Language" line when it is a well-formed tag, else
 // kDefaultLanguage.

@@ -1,5 +1,5 @@
-// Scopes for the reports' tagging: what is drawn while one lives is a structure element's content or
-// an artifact. In an untagged document they do nothing.
+// Scopes for the reports' tagging: what is drawn while one lives is a structure element's content
+// or an artifact. In an untagged document they do nothing.
 #pragma once
 
 #include <string>

@@ -236,8 +236,8 @@ TEST_F(TaggedReportsTest, EveryMarkIsTaggedOrAnArtifactAndEveryMcidIsReachedOnce
     for (const std::string& problem : checked.problems) problems += problem + "\n";
     EXPECT_EQ(problems, "") << report.name;
     EXPECT_EQ(testing_support::ReaderComplaints(report.pdf), "") << report.name;
-    EXPECT_NE(testing_support::RunTool("pdfinfo '" + report.pdf + "'").text.find("Tagged:          yes"),
-              std::string::npos)
+    const std::string info = testing_support::RunTool("pdfinfo '" + report.pdf + "'").text;
+    EXPECT_NE(info.find("Tagged:          yes"), std::string::npos)
         << report.name;
   }
 }
@@ -300,7 +300,9 @@ TEST_F(TaggedReportsTest, ListReportsAreOneTableAcrossTheirPages) {
     EXPECT_EQ(CountOf(types, "3 TH"), columns) << report.name;
     EXPECT_EQ(CountOf(types, "3 TD"), columns * rows) << report.name;
     for (const std::string& element : checked.elements) {
-      if (element.rfind("3 TH", 0) == 0) EXPECT_NE(element.find("scope=Column"), std::string::npos);
+      if (element.rfind("3 TH", 0) == 0) {
+        EXPECT_NE(element.find("scope=Column"), std::string::npos) << element;
+      }
     }
   }
 }
@@ -359,7 +361,8 @@ TEST(TaggedSettings, AnUnknownAccessibleValueIsLoggedAndTheReportIsOrdinary) {
   FakeSystem system(dir.path());
   std::ostringstream out, err;
   ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Line1=Acme\r\nLogo=" + kExamples + "logo.png\r\nAccessible=PDF/UA-2"},
+                                    "Line1=Acme\r\nLogo=" + kExamples +
+                                        "logo.png\r\nAccessible=PDF/UA-2"},
                                    system, out, err),
             0);
   EXPECT_NE(err.str().find(" Unknown Accessible setting \"PDF/UA-2\" (known: PDF/UA-1): making an "
@@ -376,7 +379,8 @@ TEST(TaggedSettings, AMalformedLanguageIsLoggedAndEnUsDeclared) {
   FakeSystem system(dir.path());
   std::ostringstream out, err;
   ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Logo=" + kExamples + "logo.png\r\nAccessible=PDF/UA-1\r\nLanguage=en_GB"},
+                                    "Logo=" + kExamples +
+                                        "logo.png\r\nAccessible=PDF/UA-1\r\nLanguage=en_GB"},
                                    system, out, err),
             0);
   EXPECT_NE(err.str().find(" Unknown Language setting \"en_GB\""), std::string::npos) << err.str();

@@ -141,7 +141,8 @@ std::string XmpPacket(const DocumentMetadata& metadata) {
         "<pdfaProperty:name>part</pdfaProperty:name>\n"
         "<pdfaProperty:valueType>Integer</pdfaProperty:valueType>\n"
         "<pdfaProperty:category>internal</pdfaProperty:category>\n"
-        "<pdfaProperty:description>Part of ISO 14289 the file conforms to</pdfaProperty:description>\n"
+        "<pdfaProperty:description>Part of ISO 14289 the file conforms to"
+        "</pdfaProperty:description>\n"
         "</rdf:li></rdf:Seq></pdfaSchema:property>\n"
         "</rdf:li></rdf:Bag></pdfaExtension:schemas>\n"
         "</rdf:Description>\n";
