@@ -1,5 +1,6 @@
 #include "reporting/list_cell.h"
 
+#include "reporting/tag_scope.h"
 #include "reporting/text_wrap.h"
 
 namespace reporting {
@@ -16,9 +17,13 @@ double Room(double left, double right, bool last) {
 }  // namespace
 
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last, bool known_ascii) {
+                  std::string_view text, bool last, ListCellElement element, bool known_ascii) {
+  const bool tagged = !element.type.empty();
   doc.MoveTo(left, top);
-  if (text.empty()) return;  // As a write of nothing: no cell, no page break.
+  if (text.empty()) {
+    const ElementScope cell(doc, element.type, std::move(element.info), tagged);
+    return;  // As a write of nothing: no cell, no page break.
+  }
   // Resolved and measured once, for the fitting and for the drawing.
   pdf::MeasuredText measured;
   if (known_ascii) {
@@ -27,7 +32,10 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
     doc.Measure(text, measured);
   }
   const double room = Room(left, right, last);
-  if (measured.width <= room + kFitTolerance) {
+  const bool fits = measured.width <= room + kFitTolerance;
+  if (!fits) element.info.actual_text = std::string(text);
+  const ElementScope cell(doc, element.type, std::move(element.info), tagged);
+  if (fits) {
     // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
     // measured once instead of again for line breaks.
     doc.Cell(measured.width, h, measured, pdf::Align::kLeft);

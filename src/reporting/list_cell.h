@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pdfwriter/layout/document.h"
+#include "pdfwriter/types.h"
 
 namespace reporting {
 
@@ -20,7 +21,14 @@ inline constexpr double kCellClipHeight = 15;
 // `last` marks the table's last column, whose right edge is the right margin. `text` holds no line
 // break, as no table field does (the reader cuts rows at line feeds and drops carriage returns).
 // `known_ascii`: the caller has found `text` to be ASCII (Document::MeasureAscii).
+// In a tagged document the cell is the structure element `element` (none when `element.type` is
+// empty); a cut cell's element carries the whole value for readers of the structure.
+struct ListCellElement {
+  std::string_view type;
+  pdf::tagging::ElementInfo info;
+};
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last, bool known_ascii = false);
+                  std::string_view text, bool last, ListCellElement element,
+                  bool known_ascii = false);
 
 }  // namespace reporting

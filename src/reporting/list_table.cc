@@ -31,10 +31,12 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
-    const ElementScope cell(doc, role == RowRole::kHeader ? "TH" : "TD",
-                            role == RowRole::kHeader ? columnHeader() : pdf::tagging::ElementInfo{},
-                            tagged);
-    DrawListCell(doc, columns[c], right, top, height, text, last, known_ascii);
+    ListCellElement cell;
+    if (tagged) {
+      cell.type = role == RowRole::kHeader ? "TH" : "TD";
+      if (role == RowRole::kHeader) cell.info = columnHeader();
+    }
+    DrawListCell(doc, columns[c], right, top, height, text, last, std::move(cell), known_ascii);
   }
 }
 

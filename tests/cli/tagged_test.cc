@@ -325,9 +325,9 @@ TEST_F(TaggedReportsTest, PopplerReadsTheTextInReadingOrder) {
   }
   for (int i : {1, 4}) {
     std::vector<std::string> order = letterhead;
+    // Poppler reads a cell's drawn glyphs, not its element's whole text, so a cut value reads cut.
     for (const char* text : {"Fit Test Log", "Date", "Result", "Doe J.", "Żółć Ł.",
-                             "3M 6200 with a respirator name far too long for its column",
-                             "Петрова Ирина", "439"}) {
+                             "3M 6200 with a respi", "Петрова Ирина", "439"}) {
       order.push_back(text);
     }
     EXPECT_TRUE(InReadingOrder(StructText(reports[i].pdf), order)) << reports[i].name;
