@@ -321,8 +321,9 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   base::Result<reporting::FitReportData> data =
       text.ok() ? reporting::ReadFitReportData(text.value().text, ispc_)
                 : base::Result<reporting::FitReportData>(text.status());
-  // The record holds what the report needs; the text goes before the record line is made.
-  if (text.ok()) text.value().text = std::string();
+  // The record holds what the report needs; the text goes before the record line is made
+  // (swapped out: assigning an empty string would keep its buffer).
+  if (text.ok()) std::string().swap(text.value().text);
   // The record line shows the bytes of the source, as a caller reading it in that encoding expects.
   out_ << (data.ok() ? base::EncodeAs(reporting::FormatRecordLine(data.value()), text.value().original)
                      : std::string("<nil>"))

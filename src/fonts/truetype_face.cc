@@ -124,7 +124,8 @@ base::Status TrueTypeFace::ReadCmap() {
   const std::string_view sub = cmap.substr(best_offset);
   auto add = [&](char32_t code, uint32_t glyph) {
     if (glyph != 0 && glyph < static_cast<uint32_t>(glyph_count_)) {
-      cmap_.emplace(code, static_cast<GlyphId>(glyph));
+      const bool added = cmap_.emplace(code, static_cast<GlyphId>(glyph)).second;
+      if (added && code < latin_glyphs_.size()) latin_glyphs_[code] = static_cast<GlyphId>(glyph);
     }
   };
   if (best == 2) {
@@ -163,6 +164,7 @@ base::Status TrueTypeFace::ReadCmap() {
 }
 
 GlyphId TrueTypeFace::GlyphFor(char32_t code) const {
+  if (code < latin_glyphs_.size()) return latin_glyphs_[code];
   auto found = cmap_.find(code);
   return found == cmap_.end() ? 0 : found->second;
 }

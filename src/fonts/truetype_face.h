@@ -3,6 +3,7 @@
 // of the font bytes, which must outlive it (the bundled faces are static data).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -67,6 +68,9 @@ class TrueTypeFace {
   std::string_view data_;
   std::map<std::string, TableRecord> tables_;
   std::unordered_map<char32_t, GlyphId> cmap_;
+  // The same mapping for the first 256 code points, looked up directly: nearly every letter a
+  // report draws is among them.
+  std::array<GlyphId, 256> latin_glyphs_{};
   std::vector<int> advances_;  // Per glyph, in thousandths.
   int units_per_em_ = 1000;
   int glyph_count_ = 0;

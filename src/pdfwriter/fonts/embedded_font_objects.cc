@@ -54,6 +54,10 @@ fonts::GlyphId EmbeddedFont::GlyphFor(char32_t code) const {
 }
 
 void EmbeddedFont::NoteUsed(fonts::GlyphId glyph, char32_t code) {
+  if (code < latin_noted_.size()) {
+    if (latin_noted_.test(code)) return;
+    latin_noted_.set(code);
+  }
   // A glyph standing in for a missing letter reads back as the replacement character.
   if (!face_.HasGlyphFor(code)) code = kReplacementCharacter;
   used_.emplace(glyph, code);

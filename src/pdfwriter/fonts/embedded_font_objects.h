@@ -8,6 +8,7 @@
 // a white square, else .notdef).
 #pragma once
 
+#include <bitset>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,8 @@ class EmbeddedFont {
   fonts::TrueTypeFace face_;
   fonts::GlyphId replacement_ = 0;
   std::map<fonts::GlyphId, char32_t> used_;  // Glyph -> the first character it drew.
+  // The first 256 characters once noted in `used_`: a long report draws them over and over.
+  std::bitset<256> latin_noted_;
 };
 
 }  // namespace pdf

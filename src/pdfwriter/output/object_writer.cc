@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdfwriter/compression/flate.h"
 #include "pdfwriter/output/md5.h"
 
 namespace pdf {
@@ -10,12 +11,21 @@ namespace {
 // "0000001234 00000 n \n": an object's offset in ten digits, as every entry of the cross-reference
 // table has. Written by hand: a long document has thousands, and a formatted print of each took
 // longer than the rest of the table.
-void AppendXrefEntry(std::string& out, size_t offset) {
+void AppendXrefEntry(std::string& out, uint64_t offset) {
   char entry[] = "0000000000 00000 n \n";
   for (int digit = 9; digit >= 0 && offset > 0; --digit, offset /= 10) {
     entry[digit] = static_cast<char>('0' + offset % 10);
   }
   out.append(entry, sizeof entry - 1);
+}
+
+constexpr uint64_t kPacked = uint64_t{1} << 63;
+
+// Big-endian, `width` bytes: a field of a cross-reference stream entry.
+void AppendField(std::string& out, uint64_t value, int width) {
+  for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) {
+    out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
 }
 
 }  // namespace
@@ -87,6 +97,12 @@ void ObjectWriter::HeldObjects(std::string_view objects,
   held_size_ += objects.size();
 }
 
+void ObjectWriter::Packed(int number, int stream, int index) {
+  if (offsets_.size() <= static_cast<size_t>(number)) offsets_.resize(number + 1);
+  offsets_[number] = kPacked | (static_cast<uint64_t>(stream) << 16) | static_cast<uint16_t>(index);
+  any_packed_ = true;
+}
+
 void ObjectWriter::Finish(int root, int info, bool identify) {
   std::string id;
   if (identify) {
@@ -94,17 +110,65 @@ void ObjectWriter::Finish(int root, int info, bool identify) {
     for (std::string_view piece : file_.Pieces()) digest.Update(piece);
     id = HexDigits(digest.Finish());
   }
-  const size_t xref = Offset();
+  // The cross-reference stream is an object too: it takes the last number.
+  const int xref_stream = any_packed_ ? Allocate() : 0;
   const size_t count = std::max(offsets_.size(), static_cast<size_t>(next_free_));
   offsets_.resize(count);
+  const std::string trailer = TrailerEntries(count, root, info, id);
+  if (xref_stream != 0) {
+    FinishWithStream(count, trailer, xref_stream);
+  } else {
+    FinishWithTable(count, trailer);
+  }
+}
+
+std::string ObjectWriter::TrailerEntries(size_t count, int root, int info,
+                                         const std::string& id) const {
+  std::string entries = "/Size " + std::to_string(count) + " /Root " + Ref(root) + " /Info " +
+                        Ref(info);
+  if (!id.empty()) entries.append(" /ID [<").append(id).append("> <").append(id).append(">]");
+  return entries;
+}
+
+void ObjectWriter::FinishWithTable(size_t count, const std::string& trailer) {
+  const size_t xref = Offset();
   out_.append("xref\n0 ").append(std::to_string(count)).append("\n0000000000 65535 f \n");
   for (size_t i = 1; i < count; ++i) AppendXrefEntry(out_, offsets_[i]);
-  out_.append("trailer\n<< /Size ").append(std::to_string(count));
-  out_.append(" /Root ").append(Ref(root)).append(" /Info ");
-  out_.append(Ref(info));
-  if (identify) out_.append(" /ID [<").append(id).append("> <").append(id).append(">]");
-  out_.append(" >>\nstartxref\n");
+  out_.append("trailer\n<< ").append(trailer).append(" >>\nstartxref\n");
   out_.append(std::to_string(xref)).append("\n%%EOF\n");
+}
+
+// Entries of three fields: type (0 free, 1 at an offset, 2 packed), then the offset or the object
+// stream's number, then the generation or the index in the object stream.
+void ObjectWriter::FinishWithStream(size_t count, const std::string& trailer, int number) {
+  const size_t xref = Offset();
+  offsets_[number] = xref;
+  uint64_t largest = 0;
+  for (uint64_t entry : offsets_) {
+    largest = std::max(largest, entry & kPacked ? (entry & ~kPacked) >> 16 : entry);
+  }
+  int width = 1;
+  while (width < 8 && (largest >> (8 * width)) != 0) ++width;
+  std::string entries;
+  entries.reserve(count * static_cast<size_t>(width + 3));
+  AppendField(entries, 0, 1);
+  AppendField(entries, 0, width);
+  AppendField(entries, 65535, 2);
+  for (size_t i = 1; i < count; ++i) {
+    const uint64_t entry = offsets_[i];
+    const bool packed = (entry & kPacked) != 0;
+    AppendField(entries, packed ? 2 : 1, 1);
+    AppendField(entries, packed ? (entry & ~kPacked) >> 16 : entry, width);
+    AppendField(entries, packed ? entry & 0xFFFF : 0, 2);
+  }
+  // Fields of the same kind line up every few bytes, so the fastest level compresses them well.
+  FlateCompressor compressor(kPageLevel);
+  std::string_view compressed;
+  const bool flate = compressor.Compress(entries, compressed);
+  const std::string extra = " /Type /XRef " + trailer + " /W [1 " + std::to_string(width) + " 2]";
+  Stream(number, flate ? compressed : std::string_view(entries), flate,
+         extra);
+  out_.append("startxref\n").append(std::to_string(xref)).append("\n%%EOF\n");
 }
 
 std::string Ref(int number) { return std::to_string(number) + " 0 R"; }

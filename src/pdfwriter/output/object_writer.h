@@ -3,6 +3,7 @@
 // needs more objects than the one it was given takes fresh numbers with Allocate().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +50,11 @@ class ObjectWriter {
   // Complete objects written elsewhere, one after another in `objects`, held, not copied: each of
   // `offsets` is an object's number and where it begins in `objects`.
   void HeldObjects(std::string_view objects, const std::vector<std::pair<int, size_t>>& offsets);
-  // The cross-reference table and trailer naming `root` as catalogue and `info` as information.
+  // Object `number` is object `index` (below 65536) of the object stream `stream`, which is
+  // written as a stream of its own. Only in files of PDF 1.5 and later.
+  void Packed(int number, int stream, int index);
+  // The cross-reference table and trailer naming `root` as catalogue and `info` as information;
+  // a cross-reference stream instead when objects were packed into object streams.
   // `identify`: the trailer gets a file identifier, the MD5 digest of everything written before
   // it, so that the same document always gets the same identifier.
   void Finish(int root, int info, bool identify = false);
@@ -59,11 +64,20 @@ class ObjectWriter {
   size_t Offset() const { return out_.size() + held_size_; }
   // "<< /Length n /Filter ... >>\nstream\n": the head of a stream object.
   void BeginStream(int number, size_t length, bool flate, std::string_view extra);
+  // The trailer's entries: size, catalogue, information and identifier.
+  std::string TrailerEntries(size_t count, int root, int info, const std::string& id) const;
+  void FinishWithTable(size_t count, const std::string& trailer);
+  // `number`: the cross-reference stream's own object.
+  void FinishWithStream(size_t count, const std::string& trailer, int number);
 
   PdfFile& file_;
   std::string& out_;  // file_.text
   size_t held_size_ = 0;
-  std::vector<size_t> offsets_;
+  // Per object number: its offset in the file, or for a packed object kPacked with its stream's
+  // number in bits 16 to 47 and its index in the low 16 bits (a million of them in a long
+  // tagged log, so one word each).
+  std::vector<uint64_t> offsets_;
+  bool any_packed_ = false;
   int next_free_;
 };
 

@@ -160,7 +160,8 @@ void WriteFonts(ObjectWriter& writer, const SerializerInput& input, const Number
 }
 
 // The structure tree's root, its parent tree (for each page the array of the elements its marked
-// content belongs to) and the elements and arrays written as they closed, held where they are.
+// content belongs to) and the elements and arrays written as they closed, held where they are:
+// plain objects, or object streams compressed as they filled.
 void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
                         const Numbering& numbers) {
   const tagging::StructureTree& tags = *input.tags;
@@ -178,6 +179,14 @@ void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
   parents.append("] >>");
   writer.End();
   writer.HeldObjects(tags.Objects(), tags.ObjectOffsets());
+  for (const tagging::StructureTree::ObjectStream& stream : tags.PackedStreams()) {
+    writer.HeldStream(stream.number, stream.compressed, true,
+                      " /Type /ObjStm /N " + std::to_string(stream.count) + " /First " +
+                          std::to_string(stream.first));
+  }
+  for (const tagging::StructureTree::PackedObject& object : tags.PackedObjects()) {
+    writer.Packed(object.number, object.stream, object.index);
+  }
 }
 
 void WriteImages(ObjectWriter& writer, const SerializerInput& input, const Numbering& numbers) {

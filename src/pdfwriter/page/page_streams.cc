@@ -2,6 +2,7 @@
 // in place of the alias: a page showing the alias is saved as two streams, the opening compressed
 // as the page closed and the tail from the alias's line on.
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "pdfwriter/fonts/embedded_face_font.h"
@@ -15,9 +16,16 @@ namespace {
 // Where the kept tail of a page begins: the start of the line holding the first occurrence of any
 // form of the alias, or npos when there is none. Every operator ends its own line, so the tail is
 // whole operators and the alias is replaced in it exactly as in the whole page.
+// Glyph codes are hexadecimal digits, so a plain search would stop at almost every byte of a page
+// drawn in an embedded face; a skipping search passes over most of them.
 size_t TailStart(std::string_view content, const std::vector<std::string>& forms) {
   size_t hit = std::string_view::npos;
-  for (const std::string& form : forms) hit = std::min(hit, content.find(form));
+  for (const std::string& form : forms) {
+    if (form.empty()) continue;
+    const auto found = std::search(content.begin(), content.end(),
+                                   std::boyer_moore_horspool_searcher(form.begin(), form.end()));
+    if (found != content.end()) hit = std::min(hit, static_cast<size_t>(found - content.begin()));
+  }
   if (hit == std::string_view::npos) return hit;
   const size_t line_feed = content.rfind('\n', hit);
   return line_feed == std::string_view::npos ? 0 : line_feed + 1;

@@ -39,6 +39,7 @@ void PageWriter::OpenPage(const GraphicsState& state) {
   if (tags_) {
     tags_->OpenPage();
     marks_.NewPage();
+    CompressFullObjectStreams();
   }
 }
 
@@ -164,7 +165,9 @@ base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) co
 void PageWriter::SetTagged(std::string title, std::string language) {
   tagged_title_ = std::move(title);
   language_ = std::move(language);
-  tags_ = std::make_unique<tagging::StructureTree>(kFirstDocumentObject);
+  // Archival files are PDF 1.4, which has no object streams.
+  tags_ = std::make_unique<tagging::StructureTree>(kFirstDocumentObject,
+                                                   !archival_title_.has_value());
   for (size_t i = 0; i < pages_.size(); ++i) tags_->OpenPage();
 }
 
@@ -172,10 +175,18 @@ void PageWriter::FinishTagging() {
   if (!tags_) return;
   if (open_page_ != nullptr) marks_.End(open_page_->content);
   tags_->Finish();
+  CompressFullObjectStreams();
+}
+
+// The structure's object streams are compressed by the pages' compressor, alongside the pages.
+void PageWriter::CompressFullObjectStreams() {
+  tags_->HandOverFullStreams(
+      [this](std::string_view text, std::string* out) { closed_pages_->Submit(text, out); });
 }
 
 void PageWriter::SetArchival(std::string title) {
   archival_title_ = std::move(title);
+  if (tags_) tags_->KeepObjectsPlain();
 }
 
 }  // namespace pdf

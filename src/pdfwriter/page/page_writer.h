@@ -173,6 +173,8 @@ class PageWriter {
   void ClosePage(Page& page);
   // Waits until every closed page is compressed, latching a failure; before reading them.
   void SettleClosedPages();
+  // Gives the structure tree's full object streams to the pages' compressor.
+  void CompressFullObjectStreams();
   // The embedded faces made so far.
   std::vector<const EmbeddedFaceFont*> Faces() const;
   // The forms `alias` takes in page text: escaped in literal strings, glyph codes of each face.

@@ -14,6 +14,10 @@ void AppendInt(std::string& out, long long value) {
   out.append(digits, end);
 }
 
+// Objects per object stream: small enough that a stream waits for compression only briefly and
+// its header's offsets stay short, large enough that the stream objects themselves are few.
+constexpr int kObjectsPerStream = 2000;
+
 const char* ScopeName(Scope scope) {
   return scope == Scope::kColumn ? "/Column" : "/Row";
 }
@@ -25,8 +29,8 @@ void AppendRef(std::string& out, int number) {
   out.append(" 0 R");
 }
 
-StructureTree::StructureTree(int first_number)
-    : root_(first_number), next_free_(first_number + 1) {}
+StructureTree::StructureTree(int first_number, bool packed)
+    : root_(first_number), next_free_(first_number + 1), packed_(packed) {}
 
 // --- Pages -----------------------------------------------------------------------------------
 
@@ -108,6 +112,7 @@ void StructureTree::Finish() {
     Write(open_.back());
     open_.pop_back();
   }
+  SealStream();
 }
 
 std::string StructureTree::RootKids() const {
@@ -168,12 +173,54 @@ void StructureTree::Write(const OpenElement& element) {
 }
 
 std::string& StructureTree::BeginObject(int number) {
+  if (packed_) {
+    if (!stream_header_.empty()) stream_header_.push_back(' ');
+    AppendInt(stream_header_, number);
+    stream_header_.push_back(' ');
+    AppendInt(stream_header_, static_cast<long long>(stream_body_.size()));
+    // The stream's number is given out when it is sealed; its objects learn it then.
+    packed_objects_.push_back(PackedObject{number, 0, stream_count_});
+    return stream_body_;
+  }
   offsets_.emplace_back(number, objects_.size());
   AppendInt(objects_, number);
   objects_.append(" 0 obj\n");
   return objects_;
 }
 
-void StructureTree::EndObject() { objects_.append("\nendobj\n"); }
+void StructureTree::EndObject() {
+  if (!packed_) {
+    objects_.append("\nendobj\n");
+    return;
+  }
+  stream_body_.push_back('\n');
+  if (++stream_count_ == kObjectsPerStream) SealStream();
+}
+
+void StructureTree::SealStream() {
+  if (stream_count_ == 0) return;
+  ObjectStream& stream = streams_.emplace_back();
+  stream.number = next_free_++;
+  stream.count = stream_count_;
+  stream.first = stream_header_.size() + 1;
+  stream.text.reserve(stream.first + stream_body_.size());
+  stream.text.append(stream_header_).append("\n").append(stream_body_);
+  for (size_t i = packed_objects_.size() - static_cast<size_t>(stream_count_);
+       i < packed_objects_.size(); ++i) {
+    packed_objects_[i].stream = stream.number;
+  }
+  stream_header_.clear();
+  stream_body_.clear();
+  stream_count_ = 0;
+}
+
+void StructureTree::HandOverFullStreams(const CompressJob& compress) {
+  for (; handed_over_ < streams_.size(); ++handed_over_) {
+    ObjectStream& stream = streams_[handed_over_];
+    compress(stream.text, &stream.compressed);
+    // Swapped out: assigning an empty string would keep the buffer.
+    std::string().swap(stream.text);
+  }
+}
 
 }  // namespace pdf::tagging

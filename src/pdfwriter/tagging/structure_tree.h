@@ -1,9 +1,14 @@
 // Tagged output: the structure tree of a tagged PDF and its parent tree, written out as PDF objects
 // element by element as each element closes and page by page as each page closes, so that a long
-// report never holds its elements to the end.
+// report never holds its elements to the end. Where the file may use object streams (PDF 1.5 on),
+// the objects are packed into them, a batch at a time, and each full batch is handed over to be
+// compressed: a log of a million cells then holds a few megabytes of structure, not a hundred.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,8 +23,12 @@ namespace pdf::tagging {
 // is the first number it has not given out. Every element is closed at the latest by Finish().
 class StructureTree {
  public:
-  // The tree's root takes `first_number`; further numbers follow it.
-  explicit StructureTree(int first_number);
+  // The tree's root takes `first_number`; further numbers follow it. `packed`: objects go into
+  // object streams (see PackedStreams).
+  StructureTree(int first_number, bool packed);
+  // Writes every object as a plain object from now on (for files that may not have object
+  // streams, called before the first object is written).
+  void KeepObjectsPlain() { packed_ = false; }
 
   int RootNumber() const { return root_; }
   int NextFree() const { return next_free_; }
@@ -50,9 +59,33 @@ class StructureTree {
   void Finish();
 
   // --- Output --------------------------------------------------------------------------------
-  // The objects written so far, one after another, and where each begins in that text.
+  // The plain objects written so far, one after another, and where each begins in that text.
   const std::string& Objects() const { return objects_; }
   const std::vector<std::pair<int, size_t>>& ObjectOffsets() const { return offsets_; }
+
+  // An object stream: `count` objects, whose header (number and offset pairs) takes the first
+  // `first` bytes of `text`. `text` is given to a compression job once the stream is full, and the
+  // job puts its zlib stream into `compressed`.
+  struct ObjectStream {
+    int number = 0;
+    int count = 0;
+    size_t first = 0;
+    std::string text;
+    std::string compressed;
+  };
+  // A packed object: it is object `index` of stream `stream`.
+  struct PackedObject {
+    int number = 0;
+    int stream = 0;
+    int index = 0;
+  };
+  // Compresses `text` into `*out`; `*out` stays where it is until the job is done.
+  using CompressJob = std::function<void(std::string_view text, std::string* out)>;
+  // Hands each stream filled since the last call to `compress` and frees its text. After
+  // Finish(), that includes the last stream, however full.
+  void HandOverFullStreams(const CompressJob& compress);
+  const std::deque<ObjectStream>& PackedStreams() const { return streams_; }
+  const std::vector<PackedObject>& PackedObjects() const { return packed_objects_; }
   // The root's direct children (the document element), as references "n 0 R ...".
   std::string RootKids() const;
 
@@ -82,6 +115,8 @@ class StructureTree {
   void Write(const OpenElement& element);
   std::string& BeginObject(int number);
   void EndObject();
+  // Ends the stream being filled: it is full, or the tree is finished.
+  void SealStream();
 
   int root_;
   int next_free_;
@@ -90,6 +125,14 @@ class StructureTree {
   std::vector<PageEntry> pages_;
   std::string objects_;
   std::vector<std::pair<int, size_t>> offsets_;
+
+  bool packed_;
+  std::deque<ObjectStream> streams_;
+  size_t handed_over_ = 0;          // Streams given to a compression job so far.
+  std::string stream_header_;       // Of the stream being filled.
+  std::string stream_body_;
+  int stream_count_ = 0;
+  std::vector<PackedObject> packed_objects_;
 };
 
 // "n 0 R": a reference to object `number`, appended.
