@@ -213,6 +213,7 @@ end_case
 settings "Line1=Spółka {nb}" "Logo=/reporting/logo.gif"
 run_case text_as_typed rtl.csv r6 -ifr
 expect_status 0
+expect_notices "Keltro_frontend no_target pdf_done"
 expect_pdf "$pdf/r6.pdf" "Spółka {nb}" "Zoë Müller" "Seal {nb} ok" "DeepBreathing" "Doe{nb}J" \
   "Cohen Ltd" "שלום" "כהן"
 end_case
