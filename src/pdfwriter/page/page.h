@@ -25,6 +25,9 @@ struct ClosedPage {
 // page-count alias, so that its opening is all of it.
 struct Page {
   std::string content;
+  // Where the page-count alias may first be shown whole in `content` (at the start of a line);
+  // none before. npos: the page shows it nowhere.
+  size_t alias_from = std::string::npos;
   const Font* font = nullptr;
   double font_size = 0;
   Rgb fill;

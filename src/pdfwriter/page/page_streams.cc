@@ -98,7 +98,12 @@ FlateCompressor& PageWriter::PageCompressor(std::string_view content) const {
 
 void PageWriter::ClosePage(Page& page) {
   if (Failed()) return;
-  const size_t tail_start = TailStart(page.content, AliasForms(alias_));
+  size_t tail_start = std::string_view::npos;
+  if (page.alias_from != std::string::npos) {
+    const size_t in_rest =
+        TailStart(std::string_view(page.content).substr(page.alias_from), AliasForms(alias_));
+    if (in_rest != std::string_view::npos) tail_start = page.alias_from + in_rest;
+  }
   std::string_view opening = page.content;
   ClosedPage& closed = page.closed;
   page.complete = tail_start == std::string_view::npos;

@@ -91,6 +91,13 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text,
                           std::string_view actual_text) {
   Page* page = DrawingPage();
   if (page == nullptr || !RequireFont()) return;
+  const bool marker_cut = !page_count_text_ && !marker_kept_as_given_.empty() &&
+                          text.find(marker_kept_as_given_) != std::string_view::npos;
+  // Noted here so that closing the page searches only from this text on, not all of it.
+  if (!marker_cut && !alias_.empty() && page->alias_from == std::string::npos &&
+      text.find(alias_) != std::string_view::npos) {
+    page->alias_from = page->content.size();
+  }
   if (page->font != state_.font || page->font_size != state_.font_size) {
     if (std::find(used_fonts_.begin(), used_fonts_.end(), state_.font) == used_fonts_.end()) {
       used_fonts_.push_back(state_.font);
@@ -103,8 +110,6 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text,
     AppendFillColor(page->content, state_.text_color);
     page->fill = state_.text_color;
   }
-  const bool marker_cut = !page_count_text_ && !marker_kept_as_given_.empty() &&
-                          text.find(marker_kept_as_given_) != std::string_view::npos;
   Mark(*page);
   if (actual_text.empty() && !marker_cut && state_.font->ShowsLiteralBytes()) {
     AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);

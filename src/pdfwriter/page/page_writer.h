@@ -60,6 +60,8 @@ class PageWriter {
     marker_kept_as_given_ = alias;
     // Pages before the open one closed under an earlier alias.
     first_closed_under_alias_ = pages_.empty() ? 0 : pages_.size() - 1;
+    // The open page may show it in text drawn before now.
+    if (!pages_.empty() && !pages_.back().is_closed) pages_.back().alias_from = 0;
   }
   // Text that is not page-count text shows `marker` as given, in pieces that never hold it whole
   // (so that the replacement at save time cannot find it), also before the alias is set.
