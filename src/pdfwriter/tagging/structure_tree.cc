@@ -124,9 +124,9 @@ std::string StructureTree::RootKids() const {
   return out;
 }
 
-// "<< /S /TD /P 12 0 R /Pg 40 0 R /K 3 >>" (the optional /Type left out: a long log has a million
-// of them): marked content on the element's page
-// (the page of its first sequence) is named by its id alone, on any other page by a reference.
+// "<</S/TD/P 12 0 R/Pg 40 0 R/K 3>>": without the optional /Type and the optional blanks, as a long
+// log has a million of them. Marked content on the element's page (the page of its first sequence)
+// is named by its id alone, on any other page by a reference.
 void StructureTree::Write(const OpenElement& element) {
   int page = -1;
   for (const Kid& kid : element.kids) {
@@ -136,14 +136,14 @@ void StructureTree::Write(const OpenElement& element) {
     }
   }
   std::string& out = BeginObject(element.id);
-  out.append("<< /S /").append(element.type).append(" /P ");
+  out.append("<</S/").append(element.type).append("/P ");
   AppendRef(out, element.parent);
   if (page >= 0) {
-    out.append(" /Pg ");
+    out.append("/Pg ");
     AppendRef(out, pages_[page].object);
   }
   if (!element.kids.empty()) {
-    out.append(element.kids.size() > 1 ? " /K [" : " /K ");
+    out.append(element.kids.size() > 1 ? "/K[" : "/K ");
     for (size_t i = 0; i < element.kids.size(); ++i) {
       const Kid& kid = element.kids[i];
       if (i > 0) out.push_back(' ');
@@ -152,23 +152,23 @@ void StructureTree::Write(const OpenElement& element) {
       } else if (kid.page == page) {
         AppendInt(out, kid.mcid);
       } else {
-        out.append("<< /Type /MCR /Pg ");
+        out.append("<</Type/MCR/Pg ");
         AppendRef(out, pages_[kid.page].object);
-        out.append(" /MCID ");
+        out.append("/MCID ");
         AppendInt(out, kid.mcid);
-        out.append(" >>");
+        out.append(">>");
       }
     }
     if (element.kids.size() > 1) out.push_back(']');
   }
-  if (!element.info.alt.empty()) out.append(" /Alt ").append(PdfTextString(element.info.alt));
+  if (!element.info.alt.empty()) out.append("/Alt").append(PdfTextString(element.info.alt));
   if (!element.info.actual_text.empty()) {
-    out.append(" /ActualText ").append(PdfTextString(element.info.actual_text));
+    out.append("/ActualText").append(PdfTextString(element.info.actual_text));
   }
   if (element.info.scope != Scope::kNone) {
-    out.append(" /A << /O /Table /Scope ").append(ScopeName(element.info.scope)).append(" >>");
+    out.append("/A<</O/Table/Scope").append(ScopeName(element.info.scope)).append(">>");
   }
-  out.append(" >>");
+  out.append(">>");
   EndObject();
 }
 
