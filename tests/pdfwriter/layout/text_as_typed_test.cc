@@ -14,6 +14,7 @@
 #include "support/pdf_tools.h"
 #include "support/save_to_file.h"
 #include "support/temp_dir.h"
+#include "support/utf8_document.h"
 
 namespace pdf {
 namespace {
@@ -22,16 +23,7 @@ using testing_support::ExtractText;
 using testing_support::ListFonts;
 using testing_support::SaveToFile;
 using testing_support::TempDir;
-
-Document Utf8Document() {
-  Document doc(Orientation::kPortrait);
-  doc.SetTextEncoding(base::TextEncoding::kUtf8);
-  doc.SetMargins(40, 40, 40);
-  doc.SetCreationTime(1700000000);
-  doc.AddPage();
-  doc.SetFont("Times", FontStyle::kRegular, 12);
-  return doc;
-}
+using testing_support::Utf8Document;
 
 // pdftotext's text without the page feed and line ends it adds, and without the embedding marks
 // (U+202B, U+202C) it puts around a right-to-left word.

@@ -11,6 +11,7 @@
 #include "support/pdf_tools.h"
 #include "support/save_to_file.h"
 #include "support/temp_dir.h"
+#include "support/utf8_document.h"
 
 namespace pdf {
 namespace {
@@ -19,19 +20,10 @@ using testing_support::ExtractText;
 using testing_support::ExtractWords;
 using testing_support::ListFonts;
 using testing_support::TempDir;
+using testing_support::Utf8Document;
 
 constexpr char kCyrillic[] = "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0 "
                              "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0";  // Irina Petrova
-
-Document Utf8Document() {
-  Document doc(Orientation::kPortrait);
-  doc.SetTextEncoding(base::TextEncoding::kUtf8);
-  doc.SetMargins(40, 40, 40);
-  doc.SetCreationTime(1700000000);
-  doc.AddPage();
-  doc.SetFont("Times", FontStyle::kRegular, 12);
-  return doc;
-}
 
 std::string Save(Document& doc, const TempDir& dir, const std::string& name) {
   const std::string path = dir.File(name);
