@@ -17,7 +17,7 @@ double Room(double left, double right, bool last) {
 }  // namespace
 
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last, ListCellElement element, bool known_ascii) {
+                  std::string_view text, bool last, ListCellElement element) {
   const bool tagged = !element.type.empty();
   doc.MoveTo(left, top);
   if (text.empty()) {
@@ -26,11 +26,7 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   }
   // Resolved and measured once, for the fitting and for the drawing.
   pdf::MeasuredText measured;
-  if (known_ascii) {
-    doc.MeasureAscii(text, measured);
-  } else {
-    doc.Measure(text, measured);
-  }
+  doc.Measure(text, measured);
   const double room = Room(left, right, last);
   const bool fits = measured.width <= room + kFitTolerance;
   if (!fits) element.info.actual_text = std::string(text);

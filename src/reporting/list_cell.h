@@ -20,7 +20,6 @@ inline constexpr double kCellClipHeight = 15;
 // in the current font. A text that fits is written exactly as a plain write at (left, top);
 // `last` marks the table's last column, whose right edge is the right margin. `text` holds no line
 // break, as no table field does (the reader cuts rows at line feeds and drops carriage returns).
-// `known_ascii`: the caller has found `text` to be ASCII (Document::MeasureAscii).
 // In a tagged document the cell is the structure element `element` (none when `element.type` is
 // empty); a cut cell's element carries the whole value for readers of the structure.
 struct ListCellElement {
@@ -28,7 +27,6 @@ struct ListCellElement {
   pdf::tagging::ElementInfo info;
 };
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last, ListCellElement element,
-                  bool known_ascii = false);
+                  std::string_view text, bool last, ListCellElement element);
 
 }  // namespace reporting

@@ -20,11 +20,10 @@ pdf::tagging::ElementInfo columnHeader() {
 }
 
 // Each cell runs to the next column's left edge, the last to the right margin.
-// `row` is a Row (the header texts) or a RowView (a data row); `known_ascii` when the caller has
-// found all its fields to be ASCII.
+// `row` is a Row (the header texts) or a RowView (a data row).
 template <typename AnyRow>
 void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
-             const AnyRow& row, RowRole role, bool known_ascii = false) {
+             const AnyRow& row, RowRole role) {
   const bool tagged = role != RowRole::kRepeatedHeader;
   const ElementScope tableRow(doc, "TR", {}, tagged);
   for (size_t c = 0; c < columns.size(); ++c) {
@@ -36,7 +35,7 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
       cell.type = role == RowRole::kHeader ? "TH" : "TD";
       if (role == RowRole::kHeader) cell.info = columnHeader();
     }
-    DrawListCell(doc, columns[c], right, top, height, text, last, std::move(cell), known_ascii);
+    DrawListCell(doc, columns[c], right, top, height, text, last, std::move(cell));
   }
 }
 
@@ -75,7 +74,7 @@ void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
     }
     // The reader has looked at every byte of the table: an all-ASCII table's cells are not
     // looked at again to choose their font.
-    drawRow(doc, layout.columns, colTop, fontHeight, data[r], RowRole::kData, data.AllAscii());
+    drawRow(doc, layout.columns, colTop, fontHeight, data[r], RowRole::kData);
     colTop += kRowPitch;
     ctr += 1;
     paged = false;

@@ -52,22 +52,13 @@ void ForEachRowText(std::string_view text, Visit visit) {
   }
 }
 
-// A row's field count and whether its bytes are all ASCII.
-struct RowScan {
-  size_t fields = 0;
-  bool ascii = true;
-};
-
-RowScan ScanRow(std::string_view row_text) {
+// A row's field count.
+size_t CountFields(std::string_view row_text) {
   // A plain loop the compiler vectorises, where std::count stays a byte at a time; 32 bits suffice
   // (Parse refuses a text of 4 GiB or more before counting) and keep the vector lanes many.
   uint32_t commas = 0;
-  unsigned char bits = 0;
-  for (char c : row_text) {
-    commas += c == ',';
-    bits |= static_cast<unsigned char>(c);
-  }
-  return RowScan{commas + size_t{1}, bits < 0x80};
+  for (char c : row_text) commas += c == ',';
+  return commas + size_t{1};
 }
 
 // Calls `at(offset)` for each comma in `text`, in order. Eight bytes are looked at in one word:
@@ -91,11 +82,10 @@ void ForEachComma(std::string_view text, At at) {
   }
 }
 
-// How many rows and fields the table will hold, and whether they are all ASCII.
+// How many rows and fields the table will hold.
 struct TableSize {
   size_t rows = 0;
   size_t fields = 0;
-  bool ascii = true;
 };
 
 // Counts the rows and checks the field limits before any row is built, so that data made of
@@ -104,11 +94,9 @@ base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
   TableSize size;
   base::Status refusal;
   ForEachRowText(text, [&](std::string_view row_text, size_t line_number) {
-    const RowScan row = ScanRow(row_text);
-    const size_t in_row = row.fields;
+    const size_t in_row = CountFields(row_text);
     ++size.rows;
     size.fields += in_row;
-    size.ascii = size.ascii && row.ascii;
     if (in_row < limits.at_least) {
       refusal = RequireFields(in_row, line_number, limits.at_least);
     } else if (in_row > limits.per_row) {
@@ -156,7 +144,6 @@ TextTable::TextTable(const Table& rows) {
     if (!row.empty()) text_.back() = '\n';  // So that LineOf counts rows built in code as lines.
     code_bounds_.push_back(static_cast<uint32_t>(text_.size()));
   }
-  all_ascii_ = base::IsAscii(text_);
 }
 
 std::vector<size_t> TextTable::LineNumbers() const {
@@ -186,7 +173,6 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   const base::Result<TableSize> size = CountRows(text, limits);
   if (!size.ok()) return size.status();
   TextTable table;
-  table.all_ascii_ = size.value().ascii;
   table.text_ = std::move(text);
   table.rows_.reserve(size.value().rows);
   const std::string_view all = table.text_;

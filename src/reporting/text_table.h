@@ -56,7 +56,6 @@ class TextTable {
   size_t size() const { return rows_.size(); }
   // Whether every field is ASCII, found while the table is read: such fields read the same in any
   // encoding, and a caller drawing them need not look at each again.
-  bool AllAscii() const { return all_ascii_; }
   bool empty() const { return size() == 0; }
   // The line of the text row `r` came from, counted from 1 with blank lines included; for a table
   // built in code, r + 1. LineOf counts from the start, LineNumbers gives all in one pass.
@@ -87,7 +86,6 @@ class TextTable {
   // Only for a table built in code, whose fields may hold commas: per row its fields' starts, then
   // its end + 1.
   std::vector<uint32_t> code_bounds_;
-  bool all_ascii_ = true;
 };
 
 }  // namespace reporting

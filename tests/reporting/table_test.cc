@@ -77,31 +77,6 @@ TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
   }
 }
 
-// A table is all ASCII exactly when its fields are: bytes outside them (a dropped "ppe:" line's
-// tail) do not count, and a table built in code is judged the same way.
-TEST(ReadCSVFileTest, TableKnowsWhetherItsFieldsAreAllAscii) {
-  const struct {
-    const char* name;
-    std::string text;
-    bool ascii;
-  } cases[] = {
-      {"plain", "Date,Name\n2026-01-02,Smith", true},
-      {"empty", "", true},
-      {"UTF-8 name", "Date,Name\n2026-01-02,M\xc3\xbcller", false},
-      {"Windows-1252 byte in the last row", "a,b\nc,d\ne,\xe9", false},
-      {"ppe item", "x,1\nppe:\xe9t\xe9", false},
-      {"after a ppe list's second colon", "x,1\nppe:a,b:\xe9", true},
-  };
-  for (const auto& c : cases) {
-    base::Result<TextTable> table = TextTable::Parse(c.text);
-    ASSERT_TRUE(table.ok()) << c.name;
-    EXPECT_EQ(table.value().AllAscii(), c.ascii) << c.name;
-    if (!c.text.empty()) {
-      EXPECT_EQ(TextTable(AsRows(table.value())).AllAscii(), c.ascii) << c.name;
-    }
-  }
-}
-
 TEST(ReadCSVFileTest, PathWithCommaIsTakenAsText) {
   base::Result<Table> table = ReadTableArgument("/no/such,dir/t1.csv");
   ASSERT_TRUE(table.ok());

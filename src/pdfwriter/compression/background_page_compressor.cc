@@ -140,6 +140,9 @@ class BackgroundPageCompressor final : public PageCompressor {
 
 }  // namespace
 
+// A thread only pays when it gets a core of its own.
+bool BackgroundCompressionPays() { return std::thread::hardware_concurrency() > 1; }
+
 std::unique_ptr<PageCompressor> MakeBackgroundPageCompressor(
     PageCompressor::PieceFunctions make_compress, size_t queued_pages) {
   return std::make_unique<BackgroundPageCompressor>(make_compress, queued_pages);

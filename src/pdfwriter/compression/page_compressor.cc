@@ -5,10 +5,6 @@
 #include "pdfwriter/compression/background_page_compressor.h"
 #include "pdfwriter/compression/flate.h"
 
-#if GR_HAVE_STD_THREAD
-#include <thread>
-#endif
-
 namespace pdf {
 namespace {
 
@@ -28,15 +24,6 @@ class SynchronousPageCompressor final : public PageCompressor {
   bool failed_ = false;
 };
 
-// A thread only pays when it gets a core of its own.
-bool BackgroundPays() {
-#if GR_HAVE_STD_THREAD
-  return std::thread::hardware_concurrency() > 1;
-#else
-  return false;
-#endif
-}
-
 // Chooses between a second thread and the caller's at the first page handed over, so that a
 // document whose pages all stay open until the save (a one-page report) never asks how many cores
 // the machine has.
@@ -47,7 +34,7 @@ class AutoPageCompressor final : public PageCompressor {
 
   void Submit(std::string_view text, std::string* out) override {
     if (!chosen_) {
-      chosen_ = MakePageCompressor(BackgroundPays() ? Mode::kBackground : Mode::kSynchronous,
+      chosen_ = MakePageCompressor(BackgroundCompressionPays() ? Mode::kBackground : Mode::kSynchronous,
                                    std::move(make_compress_));
     }
     chosen_->Submit(text, out);
@@ -80,11 +67,9 @@ std::unique_ptr<PageCompressor> MakePageCompressor(PageCompressor::Mode mode,
   if (mode == PageCompressor::Mode::kAuto) {
     return std::make_unique<AutoPageCompressor>(std::move(make_compress));
   }
-#if GR_HAVE_STD_THREAD
   if (mode == PageCompressor::Mode::kBackground) {
-    return MakeBackgroundPageCompressor(std::move(make_compress));
+    if (auto background = MakeBackgroundPageCompressor(make_compress)) return background;
   }
-#endif
   return std::make_unique<SynchronousPageCompressor>(make_compress());
 }
 

@@ -112,22 +112,18 @@ double Document::TextWidth(std::string_view text) const {
   return d.writer.TextWidth(resolved.text);
 }
 
-void Document::Impl::Measure(std::string_view text, MeasuredText& measured, bool known_ascii) {
+void Document::Impl::Measure(std::string_view text, MeasuredText& measured) {
   measured.resolved.text = text;
   measured.resolved.face = nullptr;
   measured.width = 0;
   if (Failed() || writer.State().font == nullptr) return;
-  Resolve(text, measured.resolved, known_ascii);
+  Resolve(text, measured.resolved);
   FaceScope scope(writer, measured.resolved.face);
   measured.width = writer.TextWidth(measured.resolved.text);
 }
 
 void Document::Measure(std::string_view text, MeasuredText& measured) const {
-  impl_->Measure(text, measured, false);
-}
-
-void Document::MeasureAscii(std::string_view text, MeasuredText& measured) const {
-  impl_->Measure(text, measured, true);
+  impl_->Measure(text, measured);
 }
 
 size_t Document::CharacterEnd(std::string_view text, size_t at) const {

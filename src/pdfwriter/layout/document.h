@@ -81,9 +81,6 @@ class Document {
   double TextWidth(std::string_view text) const;
   // TextWidth's width of `text` into `measured`, with the text as the current font draws it.
   void Measure(std::string_view text, MeasuredText& measured) const;
-  // The same for a text the caller has found to be ASCII, with many others at once (a table's
-  // reader looks at all its fields in one pass), so that it is not looked at again here.
-  void MeasureAscii(std::string_view text, MeasuredText& measured) const;
   // The end of the character that starts at byte `at` of `text` (at < text.size()): a byte in a
   // Windows-1252 document; in UTF-8 a letter with the marks that belong to it. A text cut only at
   // such ends is never cut inside a character.

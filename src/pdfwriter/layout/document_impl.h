@@ -98,12 +98,11 @@ struct Document::Impl {
   // in the standard font when all its characters have one; otherwise in the bundled face matching
   // the current family and style.
   // Inline, as most texts are drawn as they are and every text is resolved once or twice.
-  // `known_ascii`: the caller has found the text to be ASCII.
-  void Resolve(std::string_view text, ResolvedText& resolved, bool known_ascii = false) {
+  void Resolve(std::string_view text, ResolvedText& resolved) {
     resolved.text = text;
     resolved.face = nullptr;
     const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
-    if (!writer.EmbedsAllFonts() && (known_ascii || bytes || base::IsAscii(text))) return;
+    if (!writer.EmbedsAllFonts() && (bytes || base::IsAscii(text))) return;
     ResolveOther(text, resolved);
   }
   // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII. A text beyond
@@ -115,8 +114,8 @@ struct Document::Impl {
   // Document::CharacterEnd.
   size_t CharacterEnd(std::string_view text, size_t at) const;
 
-  // Document::Measure, with Resolve's `known_ascii`.
-  void Measure(std::string_view text, MeasuredText& measured, bool known_ascii);
+  // Document::Measure.
+  void Measure(std::string_view text, MeasuredText& measured);
 
   // --- text_layout.cc ---
   // The width of `text` in the current font, which must be set.

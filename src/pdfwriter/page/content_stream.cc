@@ -89,19 +89,6 @@ char* WriteEscaped(char* out, std::string_view text) {
   }
 }
 
-// Room for "BT x y Td ".
-constexpr size_t kBeginTextRoom = 2 * kMaxNumberLength + 8;
-
-// Writes "BT x y Td " at `out` (room kBeginTextRoom) and returns the end.
-char* WriteBeginText(char* out, double x, double y, TextRunPositions& positions) {
-  std::memcpy(out, "BT ", 3);
-  char* end = positions.x.Format(out + 3, x);
-  *end++ = ' ';
-  end = positions.y.Format(end, y);
-  std::memcpy(end, " Td ", 4);
-  return end + 4;
-}
-
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -116,10 +103,19 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions) {
+char* TextRuns::WriteBegin(char* at, double x, double y) {
+  std::memcpy(at, "BT ", 3);
+  char* end = x_.Format(at + 3, x);
+  *end++ = ' ';
+  end = y_.Format(end, y);
+  std::memcpy(end, " Td ", 4);
+  return end + 4;
+}
+
+void TextRuns::AppendBegin(std::string& out, double x, double y) {
   // Most of a page is text runs; the head is put together on the stack and appended at once.
-  char head[kBeginTextRoom];
-  out.append(head, WriteBeginText(head, x, y, positions));
+  char head[kBeginRoom];
+  out.append(head, WriteBegin(head, x, y));
 }
 
 void AppendEndText(std::string& out) { out.append(" Tj ET\n"); }
@@ -148,20 +144,19 @@ void AppendBeginActualText(std::string& out, std::string_view utf8) {
 
 void AppendEndMarkedContent(std::string& out) { out.append("EMC\n"); }
 
-void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,
-                          std::string_view text) {
+void TextRuns::AppendLiteral(std::string& out, double x, double y, std::string_view text) {
   // Table cells and labels are short: their whole run is put together on the stack.
   constexpr size_t kShortText = 64;
   constexpr std::string_view kEnd = ") Tj ET\n";
   if (text.size() > kShortText) {
-    AppendBeginText(out, x, y, positions);
+    AppendBegin(out, x, y);
     out.push_back('(');
     AppendEscaped(out, text);
     out.append(kEnd);
     return;
   }
-  char run[kBeginTextRoom + 1 + kMaxEscapeLength * kShortText + kEnd.size()];
-  char* end = WriteBeginText(run, x, y, positions);
+  char run[kBeginRoom + 1 + kMaxEscapeLength * kShortText + kEnd.size()];
+  char* end = WriteBegin(run, x, y);
   *end++ = '(';
   end = WriteEscaped(end, text);
   std::memcpy(end, kEnd.data(), kEnd.size());

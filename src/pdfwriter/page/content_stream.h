@@ -21,16 +21,28 @@ struct Rgb {
 // no reader can turn a raw CR into LF or stumble on a control byte.
 void AppendEscaped(std::string& out, std::string_view text);
 
-// The texts of the x and y positions of recent text runs: a table's cells start at a few column
-// edges, and the cells of a row share a baseline.
-struct TextRunPositions {
-  NumberTexts x;
-  NumberTexts y;
+// Begins the runs of text of a page ("BT x y Td ..."). It keeps the texts of recent positions, so
+// that those that recur are formatted once: a table's cells start at a few column edges, and the
+// cells of a row share a baseline.
+class TextRuns {
+ public:
+  // "BT x y Td ": before the string operand of one run (which the font writes), with its first
+  // glyph's origin at (x, y); AppendEndText after it.
+  void AppendBegin(std::string& out, double x, double y);
+  // "BT x y Td (text) Tj ET": a whole run showing `text` as the literal string of its bytes
+  // (AppendEscaped), appended at once.
+  void AppendLiteral(std::string& out, double x, double y, std::string_view text);
+
+ private:
+  // Writes "BT x y Td " at `at` (room kBeginRoom) and returns the end.
+  char* WriteBegin(char* at, double x, double y);
+  static constexpr size_t kBeginRoom = 2 * kMaxNumberLength + 8;
+
+  NumberTexts x_;
+  NumberTexts y_;
 };
 
-// "BT x y Td " and " Tj ET": around the string operand of one run of text (which the font writes),
-// with its first glyph's origin at (x, y).
-void AppendBeginText(std::string& out, double x, double y, TextRunPositions& positions);
+// " Tj ET": ends a run begun with TextRuns::AppendBegin.
 void AppendEndText(std::string& out);
 // " Tj ": shows the string operand before it and lets the next one of the same run follow it.
 void AppendNextShow(std::string& out);
@@ -40,10 +52,6 @@ void AppendNextShow(std::string& out);
 void AppendBeginActualText(std::string& out, std::string_view utf8);
 // "EMC": ends the marked content begun above.
 void AppendEndMarkedContent(std::string& out);
-// "BT x y Td (text) Tj ET": a whole run showing `text` as the literal string of its bytes
-// (AppendEscaped), appended at once.
-void AppendLiteralTextRun(std::string& out, double x, double y, TextRunPositions& positions,
-                          std::string_view text);
 // "/name size Tf" with the font's resource name.
 void AppendSelectFont(std::string& out, std::string_view font_name, double size);
 // "r g b rg" (or "0 g" for black): the colour of fills and text.

@@ -112,11 +112,11 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text,
   }
   Mark(*page);
   if (actual_text.empty() && !marker_cut && state_.font->ShowsLiteralBytes()) {
-    AppendLiteralTextRun(page->content, x, PdfY(baseline), text_run_positions_, text);
+    text_runs_.AppendLiteral(page->content, x, PdfY(baseline), text);
     return;
   }
   if (!actual_text.empty()) AppendBeginActualText(page->content, actual_text);
-  AppendBeginText(page->content, x, PdfY(baseline), text_run_positions_);
+  text_runs_.AppendBegin(page->content, x, PdfY(baseline));
   AppendShowOperands(text, page->content);
   AppendEndText(page->content);
   if (!actual_text.empty()) AppendEndMarkedContent(page->content);

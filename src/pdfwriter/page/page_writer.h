@@ -234,7 +234,7 @@ class PageWriter {
   // so the buffer stays with the drawing thread while the compressor reads a copy.
   std::string drawing_buffer_;
   Path path_;
-  TextRunPositions text_run_positions_;
+  TextRuns text_runs_;
   FontSet fonts_;
   std::vector<const Font*> used_fonts_;  // In order of first use on a page.
   std::vector<ImageObject> images_;

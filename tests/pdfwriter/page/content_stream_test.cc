@@ -31,21 +31,21 @@ TEST(AppendEscaped, EveryByteShowsAsItselfOrEscaped) {
 
 // A run put together in one piece is the head, the escaped string and the end appended one by one,
 // for texts short enough for the stack and longer, with bytes that need escapes.
-TEST(AppendLiteralTextRun, SameBytesAsTheRunInPieces) {
+TEST(TextRuns, ALiteralRunHasTheSameBytesAsTheRunInPieces) {
   std::string every_byte;
   for (int c = 0; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
   for (size_t length : {0, 1, 8, 63, 64, 65, 256}) {
     const std::string text = (every_byte + every_byte).substr(40, length);
-    pdf::TextRunPositions in_pieces_positions;
+    pdf::TextRuns in_pieces_runs;
     std::string in_pieces = "q\n";
-    pdf::AppendBeginText(in_pieces, 28.35, 811.465, in_pieces_positions);
+    in_pieces_runs.AppendBegin(in_pieces, 28.35, 811.465);
     in_pieces.push_back('(');
     pdf::AppendEscaped(in_pieces, text);
     in_pieces.push_back(')');
     pdf::AppendEndText(in_pieces);
-    pdf::TextRunPositions positions;
+    pdf::TextRuns runs;
     std::string whole = "q\n";
-    pdf::AppendLiteralTextRun(whole, 28.35, 811.465, positions, text);
+    runs.AppendLiteral(whole, 28.35, 811.465, text);
     EXPECT_EQ(whole, in_pieces) << length;
   }
 }
