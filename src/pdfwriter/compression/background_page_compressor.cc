@@ -30,17 +30,17 @@ class BackgroundPageCompressor final : public PageCompressor {
     if (worker_.joinable()) worker_.join();
   }
 
-  void Submit(std::string_view text, std::string* out) override {
+  void Submit(std::string_view text, std::string* out, Kind kind) override {
     ThrowIfWorkerRanOutOfMemory();
     if (failed_.load()) return;
-    if (!started_ && !Start()) return Compress(compress_, text, *out);
+    if (!started_ && !Start()) return Compress(compress_, text, kind, *out);
     if (!HasRoom()) {
       // The worker is behind: this page is compressed here rather than waited for.
-      return Compress(compress_here_, text, *out);
+      return Compress(compress_here_, text, kind, *out);
     }
     // Copied in one go, outside the lock. The caller's buffer stays with the drawing thread:
     // drawing into memory the worker has just read stalls every write on the other core's copy.
-    Job job{std::string(text), out};
+    Job job{std::string(text), kind, out};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(std::move(job));  // Only this thread adds, so the room seen is still there.
@@ -65,6 +65,7 @@ class BackgroundPageCompressor final : public PageCompressor {
  private:
   struct Job {
     std::string text;
+    Kind kind;
     std::string* out;
   };
 
@@ -84,17 +85,17 @@ class BackgroundPageCompressor final : public PageCompressor {
     return true;
   }
 
-  void Compress(PieceFunction& compress, std::string_view text, std::string& out) {
-    if (!compress(text, out)) failed_.store(true);
+  void Compress(PieceFunction& compress, std::string_view text, Kind kind, std::string& out) {
+    if (!compress(text, kind, out)) failed_.store(true);
   }
 
   // Memory running out is the one failure that arrives as an exception, and the process ends
   // (std::terminate) when one leaves a thread. The worker holds it as a failure instead, and the
   // drawing thread throws it on at its next call, where it ends the run as if the drawing thread's
   // own allocation had failed.
-  void CompressOnWorker(std::string_view text, std::string& out) {
+  void CompressOnWorker(std::string_view text, Kind kind, std::string& out) {
     try {
-      Compress(compress_, text, out);
+      Compress(compress_, text, kind, out);
     } catch (const std::bad_alloc&) {
       out_of_memory_.store(true);
       failed_.store(true);
@@ -115,7 +116,7 @@ class BackgroundPageCompressor final : public PageCompressor {
       busy_ = true;
       lock.unlock();
       // After a failure the rest is dropped: the document is not written.
-      if (!failed_.load()) CompressOnWorker(job.text, *job.out);
+      if (!failed_.load()) CompressOnWorker(job.text, job.kind, *job.out);
       std::string().swap(job.text);  // The raw page goes before the next is taken.
       lock.lock();
       busy_ = false;

@@ -13,8 +13,8 @@ class SynchronousPageCompressor final : public PageCompressor {
  public:
   explicit SynchronousPageCompressor(PieceFunction compress) : compress_(std::move(compress)) {}
 
-  void Submit(std::string_view text, std::string* out) override {
-    if (!failed_ && !compress_(text, *out)) failed_ = true;
+  void Submit(std::string_view text, std::string* out, Kind kind) override {
+    if (!failed_ && !compress_(text, kind, *out)) failed_ = true;
   }
   bool Finish() override { return !failed_; }
   bool Failed() const override { return failed_; }
@@ -32,12 +32,12 @@ class AutoPageCompressor final : public PageCompressor {
   explicit AutoPageCompressor(PieceFunctions make_compress)
       : make_compress_(std::move(make_compress)) {}
 
-  void Submit(std::string_view text, std::string* out) override {
+  void Submit(std::string_view text, std::string* out, Kind kind) override {
     if (!chosen_) {
       chosen_ = MakePageCompressor(BackgroundCompressionPays() ? Mode::kBackground : Mode::kSynchronous,
                                    std::move(make_compress_));
     }
-    chosen_->Submit(text, out);
+    chosen_->Submit(text, out, kind);
   }
   bool Finish() override { return !chosen_ || chosen_->Finish(); }
   bool Failed() const override { return chosen_ && chosen_->Failed(); }
@@ -53,8 +53,10 @@ PageCompressor::PieceFunction FlatePages() {
   // Shared only so that the function may be copied; one thread at a time uses it.
   auto plain = std::make_shared<FlateCompressor>(kPageLevel);
   auto glyph_codes = std::make_shared<FlateCompressor>(kGlyphCodePageLevel);
-  return [plain, glyph_codes](std::string_view text, std::string& out) {
-    FlateCompressor& flate = ShowsGlyphCodes(text) ? *glyph_codes : *plain;
+  return [plain, glyph_codes](std::string_view text, PageCompressor::Kind kind, std::string& out) {
+    const bool glyph_code_page =
+        kind == PageCompressor::Kind::kPageContent && ShowsGlyphCodes(text);
+    FlateCompressor& flate = glyph_code_page ? *glyph_codes : *plain;
     std::string_view compressed;
     if (!flate.Compress(text, compressed)) return false;
     out.assign(compressed);

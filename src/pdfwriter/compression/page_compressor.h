@@ -20,9 +20,12 @@ namespace pdf {
 
 class PageCompressor {
  public:
-  // Compresses `text` into `out` as one whole stream; false when it fails. Each is only ever
-  // called by one thread at a time, so it may own a FlateCompressor.
-  using PieceFunction = std::function<bool(std::string_view text, std::string& out)>;
+  // What a job's text is, which may decide how hard it is worth compressing: a page's content, or
+  // an object stream (numbered dictionaries that the fastest level already compresses well).
+  enum class Kind { kPageContent, kObjectStream };
+  // Compresses `text` of kind `kind` into `out` as one whole stream; false when it fails. Each is
+  // only ever called by one thread at a time, so it may own a FlateCompressor.
+  using PieceFunction = std::function<bool(std::string_view text, Kind kind, std::string& out)>;
   // Makes a PieceFunction for each thread that compresses (two where the drawing thread helps the
   // worker); all must give the same bytes for the same text.
   using PieceFunctions = std::function<PieceFunction()>;
@@ -33,15 +36,15 @@ class PageCompressor {
   // Hands over a closed page's text; `*out` receives the compressed piece. Compresses on the
   // caller's thread while a few pages are already waiting, so that the raw pages held stay few.
   // Does nothing once a job failed.
-  virtual void Submit(std::string_view text, std::string* out) = 0;
+  virtual void Submit(std::string_view text, std::string* out, Kind kind = Kind::kPageContent) = 0;
   // Waits until every page handed over is compressed; false when any job failed.
   virtual bool Finish() = 0;
   // Whether a job has failed so far; never waits.
   virtual bool Failed() const = 0;
 };
 
-// Flate compression of page content with compressors of its own, at the page writer's levels
-// (kGlyphCodePageLevel for content showing glyph codes, kPageLevel for the rest).
+// Flate compression with compressors of its own, at the page writer's levels (kGlyphCodePageLevel
+// for page content showing glyph codes, kPageLevel for the rest and for object streams).
 PageCompressor::PieceFunction FlatePages();
 
 // A compressor in `mode` running functions `make_compress` makes (kBackground falls back to

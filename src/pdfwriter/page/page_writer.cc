@@ -186,7 +186,9 @@ void PageWriter::FinishTagging() {
 // The structure's object streams are compressed by the pages' compressor, alongside the pages.
 void PageWriter::CompressFullObjectStreams() {
   tags_->HandOverFullStreams(
-      [this](std::string_view text, std::string* out) { closed_pages_->Submit(text, out); });
+      [this](std::string_view text, std::string* out) {
+        closed_pages_->Submit(text, out, PageCompressor::Kind::kObjectStream);
+      });
 }
 
 void PageWriter::SetArchival(std::string title) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pdfwriter/compression/flate.h"
 #include "pdfwriter/compression/page_compressor.h"
 #include "pdfwriter/page/page_writer.h"
 #if GR_HAVE_STD_THREAD
@@ -19,6 +20,7 @@ namespace {
 
 using pdf::PageCompressor;
 using Mode = PageCompressor::Mode;
+using Kind = PageCompressor::Kind;
 
 // Page-like text, different for each page.
 std::string PageText(int page) {
@@ -36,8 +38,9 @@ PageCompressor::PieceFunctions FailingFrom(int failing) {
   auto jobs = std::make_shared<std::atomic<int>>(0);
   return [jobs, failing] {
     return PageCompressor::PieceFunction(
-        [flate = pdf::FlatePages(), jobs, failing](std::string_view text, std::string& out) {
-          return (*jobs)++ < failing && flate(text, out);
+        [flate = pdf::FlatePages(), jobs, failing](std::string_view text, Kind kind,
+                                                   std::string& out) {
+          return (*jobs)++ < failing && flate(text, kind, out);
         });
   };
 }
@@ -61,7 +64,7 @@ TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
   auto alone = pdf::FlatePages();
   for (int page = 0; page < kPages; ++page) {
     std::string expected;
-    ASSERT_TRUE(alone(PageText(page), expected));
+    ASSERT_TRUE(alone(PageText(page), Kind::kPageContent, expected));
     EXPECT_EQ(out[page], expected) << "page " << page;
   }
 }
@@ -94,7 +97,7 @@ TEST_P(PageCompressorTest, ADocumentNeverFinishedStopsItsWorker) {
   for (int page = 0; page < 20; ++page) {
     if (out[page].empty()) continue;
     std::string expected;
-    ASSERT_TRUE(alone(PageText(page), expected));
+    ASSERT_TRUE(alone(PageText(page), Kind::kPageContent, expected));
     EXPECT_EQ(out[page], expected) << "page " << page;
   }
 }
@@ -116,9 +119,10 @@ TEST(BackgroundPageCompressorTest, AQueueOfOnePageStillCompressesEveryPage) {
 PageCompressor::PieceFunctions OutOfMemoryOffThread(std::thread::id drawing_thread) {
   return [drawing_thread] {
     return PageCompressor::PieceFunction(
-        [flate = pdf::FlatePages(), drawing_thread](std::string_view text, std::string& out) {
+        [flate = pdf::FlatePages(), drawing_thread](std::string_view text, Kind kind,
+                                                   std::string& out) {
           if (std::this_thread::get_id() != drawing_thread) throw std::bad_alloc();
-          return flate(text, out);
+          return flate(text, kind, out);
         });
   };
 }
@@ -199,6 +203,25 @@ TEST(PageWriterCompressionTest, AFailedPageIsTheFirstError) {
     ASSERT_FALSE(bytes.ok());
     EXPECT_EQ(bytes.status().message(), "compressing a page failed");
   }
+}
+
+// Pages showing glyph codes are worth the slower level; object streams, though full of "<<", are
+// not, and compress as plain pages do.
+TEST(FlatePages, TheLevelFollowsWhatTheTextIs) {
+  const std::string glyph_page = "BT 10 20 Td <00410042> Tj ET\n";
+  const std::string object_stream = "12 0 13 31\n<</S/TD/P 11 0 R/Pg 6 0 R/K 0>>\n";
+  auto compressed = [](std::string_view text, int level) {
+    pdf::FlateCompressor flate(level);
+    std::string_view out;
+    EXPECT_TRUE(flate.Compress(text, out));
+    return std::string(out);
+  };
+  const PageCompressor::PieceFunction flate = pdf::FlatePages();
+  std::string out;
+  ASSERT_TRUE(flate(glyph_page, Kind::kPageContent, out));
+  EXPECT_EQ(out, compressed(glyph_page, pdf::kGlyphCodePageLevel));
+  ASSERT_TRUE(flate(object_stream, Kind::kObjectStream, out));
+  EXPECT_EQ(out, compressed(object_stream, pdf::kPageLevel));
 }
 
 }  // namespace
