@@ -1,0 +1,69 @@
+// The structure tree's objects: packed into object streams a batch at a time (each handed over to
+// be compressed once, the last one at Finish), or written plain for files without object streams.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pdfwriter/tagging/structure_tree.h"
+
+namespace pdf::tagging {
+namespace {
+
+// A table of `rows` rows of `cells` cells on one page, each cell one marked-content sequence.
+void DrawTable(StructureTree& tree, int rows, int cells) {
+  tree.OpenPage();
+  const ElementId document = tree.Open(0, "Document", {});
+  const ElementId table = tree.Open(document, "Table", {});
+  for (int r = 0; r < rows; ++r) {
+    const ElementId row = tree.Open(table, "TR", {});
+    for (int c = 0; c < cells; ++c) {
+      const ElementId cell = tree.Open(row, "TD", {});
+      tree.AddContent(cell);
+      tree.Close(cell);
+    }
+    tree.Close(row);
+  }
+  tree.Finish();
+}
+
+std::vector<int> HandOver(StructureTree& tree) {
+  std::vector<int> counts;
+  tree.HandOverFullStreams([&counts](std::string_view text, std::string* out) {
+    *out = std::string(text);  // Stored, not compressed: enough to see what was handed over.
+    counts.push_back(static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1);
+  });
+  return counts;
+}
+
+TEST(StructureTree, PackedObjectsGoInStreamsHandedOverOnceEach) {
+  StructureTree tree(10, true);
+  DrawTable(tree, 450, 9);  // 450 rows, 4,050 cells, the page's parent array: 4,503 objects.
+  const std::vector<int> counts = HandOver(tree);
+  EXPECT_EQ(counts, (std::vector<int>{2000, 2000, 503}));
+  EXPECT_TRUE(HandOver(tree).empty());
+  EXPECT_TRUE(tree.Objects().empty());
+  ASSERT_EQ(tree.PackedObjects().size(), 4503u);
+  // Every element and array is in exactly one stream, at its place there.
+  const auto& streams = tree.PackedStreams();
+  for (size_t i = 0; i < tree.PackedObjects().size(); ++i) {
+    const StructureTree::PackedObject& object = tree.PackedObjects()[i];
+    EXPECT_EQ(object.stream, streams[i / 2000].number);
+    EXPECT_EQ(object.index, static_cast<int>(i % 2000));
+  }
+  EXPECT_LT(streams.back().number, tree.NextFree());
+}
+
+TEST(StructureTree, ObjectsKeptPlainAreNumberedObjectsOfTheirOwn) {
+  StructureTree tree(10, true);
+  tree.KeepObjectsPlain();
+  DrawTable(tree, 2, 3);
+  EXPECT_TRUE(HandOver(tree).empty());
+  EXPECT_TRUE(tree.PackedObjects().empty());
+  EXPECT_EQ(tree.ObjectOffsets().size(), 2u * 3 + 2 + 2 + 1);  // Cells, rows, table, document, array.
+  EXPECT_NE(tree.Objects().find(" 0 obj\n<</S/TD/P "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pdf::tagging
