@@ -43,6 +43,7 @@ cp "$data/operator_signature.txt" "$drive/data/tmp/op_sigs/fit.csv"
 cp "$data/calibration.csv" "$drive/data/cal.csv"
 cp "$data/fit_test_log.csv" "$drive/data/log.csv"
 cp "$data/fit_report_utf8.csv" "$drive/data/utf8.csv"
+cp "$data/fit_report_rtl.csv" "$drive/data/rtl.csv"
 cp "$data"/logo.{png,jpg,gif} "$drive/cfg/"
 printf 'Line1=Argument Settings Co.\r\nLine2=2 Dock Street\r\nLine3=Portsmouth\r\nLogo=D:\\cfg\\logo.png\r\n' \
   >"$drive/cfg/report.cfg"
@@ -244,6 +245,19 @@ expect_pdf out/utf8.pdf "Сварщица Ирина Петрова" "Ζωή Ν�
 "$native" "$drive/data/utf8.csv" native_out/utf8 -ifr -pc "$settings" >"$case_dir/native_stdout" 2>&1 ||
   fail "the native program failed"
 expect_same_pdf out/utf8.pdf native_out/utf8.pdf
+end_case
+
+# Text as typed: accents stored apart are composed, a zero-width space draws nothing, Hebrew is
+# reordered (and read back in reading order), a "{nb}" in the data and the settings stays as typed;
+# the same PDF as the native program's.
+rtl_settings="Line1=Spółka {nb}${crlf}Logo=cfg/logo.gif"
+run_case text_as_typed 'D:\data\rtl.csv' out/rtl -ifr -pc "$rtl_settings"
+expect_status 0
+expect_pdf out/rtl.pdf "Spółka {nb}" "Zoë Müller" "Seal {nb} ok" "DeepBreathing" "Doe{nb}J" \
+  "Cohen Ltd" "שלום" "כהן"
+"$native" "$drive/data/rtl.csv" native_out/rtl -ifr -pc "$rtl_settings" >"$case_dir/native_stdout" 2>&1 ||
+  fail "the native program failed"
+expect_same_pdf out/rtl.pdf native_out/rtl.pdf
 end_case
 
 # Names in any alphabet, as Windows users give them to people's folders and files: the data, its
