@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
-#include "reporting/fitsummary.h"
+#include "reporting/fit_test_log.h"
 #include "reporting/table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record.ok()) (void)reporting::FormatRecordLine(record.value());
   }
   (void)reporting::ReadCalSummaryData(std::string(bytes));
-  (void)reporting::ReadFitSummaryData(std::string(bytes));
+  (void)reporting::ReadFitTestLogData(std::string(bytes));
   // Text fails to parse only over a field limit, and a table read stays within them.
   auto table = reporting::ReadCSVFile(bytes);
   if (!table.ok()) {

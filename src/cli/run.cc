@@ -13,7 +13,7 @@
 #include "pdfwriter/layout/document.h"
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
-#include "reporting/fitsummary.h"
+#include "reporting/fit_test_log.h"
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/signatures.h"
@@ -306,12 +306,12 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
     }
     return reporting::GenerateCalibrationReport(data.value(), settings, Context());
   }
-  base::Result<reporting::FitSummaryData> data = reporting::ReadFitSummaryData(std::move(*text));
+  base::Result<reporting::FitTestLogData> data = reporting::ReadFitTestLogData(std::move(*text));
   if (!data.ok()) {
     log_.Line(data.error());
     return std::nullopt;
   }
-  return reporting::GenerateFitSummaryReport(data.value(), settings, Context());
+  return reporting::GenerateFitTestLog(data.value(), settings, Context());
 }
 
 std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,

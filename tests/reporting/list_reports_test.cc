@@ -9,7 +9,7 @@
 
 #include "list_report_fixture.h"
 #include "reporting/calsummary.h"
-#include "reporting/fitsummary.h"
+#include "reporting/fit_test_log.h"
 #include "support/page_reader.h"
 #include "support/pdf_tools.h"
 #include "support/read_source.h"
@@ -76,8 +76,8 @@ const ListReport kCalibrationSummary = {
 
 const ListReport kFitTestLog = {
     "FitTestLog", 9,
-    TableReader(&ReadFitSummaryData, &FitSummaryData::data),
-    Renderer(&GenerateFitSummaryReport),
+    TableReader(&ReadFitTestLogData, &FitTestLogData::table),
+    Renderer(&GenerateFitTestLog),
     11, 26, 139.3, 31, 60,
 };
 

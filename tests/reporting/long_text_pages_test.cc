@@ -14,7 +14,7 @@
 #include "list_report_fixture.h"
 #include "reporting/calsummary.h"
 #include "reporting/fitreport.h"
-#include "reporting/fitsummary.h"
+#include "reporting/fit_test_log.h"
 #include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"
@@ -150,8 +150,7 @@ TEST(LongTextPages, FitTestLog) {
     SCOPED_TRACE(rows);
     ContextHolder holder;
     pdf::Document doc =
-        GenerateFitSummaryReport(FitSummaryData{LogTable(rows)}, ShortSettings(),
-                                 holder.context);
+        GenerateFitTestLog(FitTestLogData{LogTable(rows)}, ShortSettings(), holder.context);
     doc.SetCompression(false);
     ExpectReadable(doc, {{40, 100, 160, 260, 360, 460, 500, 560, 720}, 110});
   }

@@ -1,4 +1,4 @@
-#include "reporting/fitsummary.h"
+#include "reporting/fit_test_log.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ constexpr double kCols[] = {40, 100, 160, 260, 360, 460, 500, 560, 720};
 
 pdf::Document Render(const Table& table) {
   ContextHolder holder;
-  return GenerateFitSummaryReport(FitSummaryData{table}, ShortSettings(), holder.context);
+  return GenerateFitTestLog(FitTestLogData{table}, ShortSettings(), holder.context);
 }
 
 void ExpectRows(const DrawnRows& rows, int first, int count, double first_top) {
@@ -52,7 +52,7 @@ void ExpectHeaderAt(const PageDrawing& page, double top) {
   }
 }
 
-TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
+TEST(GenerateFitTestLog, TableStartsTenBelowTheRuleInElevenPointText) {
   Table table = NumberedTable(9, 1);
   table[1].push_back("past the last column");
   pdf::Document doc = Render(table);
@@ -72,7 +72,7 @@ TEST(GenerateFitSummaryReport, TableStartsTenBelowTheRuleInElevenPointText) {
   EXPECT_NEAR(page.images[0].x, 709.89, kEps);
 }
 
-TEST(GenerateFitSummaryReport, NoDataRowsGiveTheLetterheadPageAlone) {
+TEST(GenerateFitTestLog, NoDataRowsGiveTheLetterheadPageAlone) {
   for (const Table& table : {Table{}, NumberedTable(9, 0)}) {
     pdf::Document doc = Render(table);
     ASSERT_EQ(doc.PageCount(), 1);
@@ -82,14 +82,14 @@ TEST(GenerateFitSummaryReport, NoDataRowsGiveTheLetterheadPageAlone) {
   }
 }
 
-TEST(GenerateFitSummaryReport, TheLogoTypeComesFromItsName) {
+TEST(GenerateFitTestLog, TheLogoTypeComesFromItsName) {
   TempDir dir;
   for (const std::string& logo : {dir.Write("logo", "x"), dir.Write("logo.bmp", "x")}) {
     ContextHolder holder;
     Settings settings = ShortSettings();
     settings.logo = logo;
     pdf::Document doc =
-        GenerateFitSummaryReport(FitSummaryData{NumberedTable(9, 3)}, settings, holder.context);
+        GenerateFitTestLog(FitTestLogData{NumberedTable(9, 3)}, settings, holder.context);
     EXPECT_TRUE(doc.HasError()) << logo;
     EXPECT_EQ(doc.PageCount(), 1) << logo;
   }

@@ -13,17 +13,17 @@
 namespace reporting {
 
 // The whole table; row 0 holds the column titles.
-struct FitSummaryData {
-  TextTable data;
+struct FitTestLogData {
+  TextTable table;
 };
 
 inline constexpr size_t kFitLogColumns = 9;
 
 // Parses the test data `text`; refuses rows with fewer than 9 fields.
-base::Result<FitSummaryData> ReadFitSummaryData(std::string text);
+base::Result<FitTestLogData> ReadFitTestLogData(std::string text);
 
 // Draws the letterhead and the paged 9-column table; returns the document unsaved.
-pdf::Document GenerateFitSummaryReport(const FitSummaryData& frData, Settings settings,
-                                       const ReportContext& context);
+pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
+                                 const ReportContext& context);
 
 }  // namespace reporting
