@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fit_test_log.h"
 #include "reporting/table.h"
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto record = reporting::ReadFitReportData(bytes, ispc);
     if (record.ok()) (void)reporting::FormatRecordLine(record.value());
   }
-  (void)reporting::ReadCalSummaryData(std::string(bytes));
+  (void)reporting::ReadCalibrationSummaryData(std::string(bytes));
   (void)reporting::ReadFitTestLogData(std::string(bytes));
   // Text fails to parse only over a field limit, and a table read stays within them.
   auto table = reporting::ReadCSVFile(bytes);

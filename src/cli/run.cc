@@ -11,7 +11,7 @@
 #include "cli/notice.h"
 #include "cli/paths.h"
 #include "pdfwriter/layout/document.h"
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fit_test_log.h"
 #include "reporting/report_context.h"
@@ -299,12 +299,13 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
   std::optional<std::string> text = ReadTestData(sources);
   if (!text) return std::nullopt;
   if (kind == ReportKind::kCalibration) {
-    base::Result<reporting::CalSummaryData> data = reporting::ReadCalSummaryData(std::move(*text));
+    base::Result<reporting::CalibrationSummaryData> data =
+        reporting::ReadCalibrationSummaryData(std::move(*text));
     if (!data.ok()) {
       log_.Line(data.error());
       return std::nullopt;
     }
-    return reporting::GenerateCalibrationReport(data.value(), settings, Context());
+    return reporting::GenerateCalibrationSummary(data.value(), settings, Context());
   }
   base::Result<reporting::FitTestLogData> data = reporting::ReadFitTestLogData(std::move(*text));
   if (!data.ok()) {

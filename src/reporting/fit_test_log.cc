@@ -12,7 +12,7 @@ namespace reporting {
 namespace {
 
 // Column 8 starts at 720 and has the least room before the right margin.
-const std::vector<double> kFitLogColumnLefts = {40, 100, 160, 260, 360, 460, 500, 560, 720};
+const std::vector<double> kColumnLefts = {40, 100, 160, 260, 360, 460, 500, 560, 720};
 
 constexpr double kTableGap = 10;      // Between the rule line and the first header row.
 constexpr double kHeaderPitch = 20;
@@ -61,7 +61,7 @@ pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
   DrawLetterhead(doc, settings, head);
 
   // The table starts where the letterhead left y (the rule line) and keeps its 11-point font.
-  DrawFitTestLogTable(doc, kFitLogColumnLefts, doc.Y(), log.table);
+  DrawFitTestLogTable(doc, kColumnLefts, doc.Y(), log.table);
   return doc;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "list_report_fixture.h"
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 #include "reporting/fit_test_log.h"
 #include "support/page_reader.h"
 #include "support/pdf_tools.h"
@@ -69,8 +69,8 @@ std::function<pdf::Document(const Table&)> Renderer(
 
 const ListReport kCalibrationSummary = {
     "CalibrationSummary", 12,
-    TableReader(&ReadCalSummaryData, &CalSummaryData::Data),
-    Renderer(&GenerateCalibrationReport),
+    TableReader(&ReadCalibrationSummaryData, &CalibrationSummaryData::table),
+    Renderer(&GenerateCalibrationSummary),
     10, 25, 150.3, 31, 55,
 };
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "list_report_fixture.h"
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 #include "reporting/fitreport.h"
 #include "reporting/fit_test_log.h"
 #include "support/picture_files.h"
@@ -160,8 +160,8 @@ TEST(LongTextPages, CalibrationSummary) {
   for (size_t rows : {1, 25, 40}) {
     SCOPED_TRACE(rows);
     ContextHolder holder;
-    pdf::Document doc = GenerateCalibrationReport(CalSummaryData{CalTable(rows)},
-                                                  ShortSettings(), holder.context);
+    pdf::Document doc = GenerateCalibrationSummary(CalibrationSummaryData{CalTable(rows)},
+                                                   ShortSettings(), holder.context);
     doc.SetCompression(false);
     ExpectReadable(doc, {{40, 100, 160, 220, 280, 340, 400, 460, 520, 580, 640, 700}, 110});
   }

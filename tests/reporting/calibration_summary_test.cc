@@ -1,4 +1,4 @@
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::string ReadBytes(const std::string& path) {
 
 pdf::Document Render(const Table& table) {
   ContextHolder holder;
-  return GenerateCalibrationReport(CalSummaryData{table}, ShortSettings(), holder.context);
+  return GenerateCalibrationSummary(CalibrationSummaryData{table}, ShortSettings(), holder.context);
 }
 
 // The tops of `count` rows starting at `first`, 15 apart, as baselines of 10-point text.
@@ -72,7 +72,7 @@ void ExpectBox(const PageDrawing& page, double top, double bottom) {
   EXPECT_NEAR(box.line_width, 1, kEps);
 }
 
-TEST(GenerateCalibrationReport, HeadingReadsAsOneLineWithASubscriptTwo) {
+TEST(GenerateCalibrationSummary, HeadingReadsAsOneLineWithASubscriptTwo) {
   pdf::Document doc = Render(NumberedTable(12, 1));
   ASSERT_FALSE(doc.HasError()) << doc.FirstError().message();
   const PageDrawing page = ReadPage(doc, 1);
@@ -101,7 +101,7 @@ TEST(GenerateCalibrationReport, HeadingReadsAsOneLineWithASubscriptTwo) {
   EXPECT_NEAR(last[0].x, two[0].x + scratch.TextWidth("2"), kEps);
 }
 
-TEST(GenerateCalibrationReport, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
+TEST(GenerateCalibrationSummary, HeaderRowCarriesTheUnitsAndDataCellsDoNot) {
   Table table = NumberedTable(12, 1);
   table[1].push_back("past the last column");
   pdf::Document doc = Render(table);
@@ -132,7 +132,7 @@ std::string Utf16Hex(const std::string& ascii) {
   return hex + ">";
 }
 
-TEST(GenerateCalibrationReport, ALongCellDrawsOnlyTheGlyphsThatFitItsColumnAndCopiesWhole) {
+TEST(GenerateCalibrationSummary, ALongCellDrawsOnlyTheGlyphsThatFitItsColumnAndCopiesWhole) {
   struct Case {
     size_t column;
     std::string text;
@@ -177,13 +177,13 @@ TEST(GenerateCalibrationReport, ALongCellDrawsOnlyTheGlyphsThatFitItsColumnAndCo
   }
 }
 
-TEST(GenerateCalibrationReport, AFullLaterPageHoldsItsRowsInOneBox) {
+TEST(GenerateCalibrationSummary, AFullLaterPageHoldsItsRowsInOneBox) {
   pdf::Document doc = Render(NumberedTable(12, 60));
   ASSERT_EQ(doc.PageCount(), 3);
   ExpectBox(ReadPage(doc, 2), 52.5, 52.5 + 31 * 15 + 2.5);
 }
 
-TEST(GenerateCalibrationReport, TwentySixRowsGiveTwoBoxedPages) {
+TEST(GenerateCalibrationSummary, TwentySixRowsGiveTwoBoxedPages) {
   pdf::Document doc = Render(NumberedTable(12, 26));
   ASSERT_EQ(doc.PageCount(), 2);
   const PageDrawing first = ReadPage(doc, 1);
@@ -193,7 +193,7 @@ TEST(GenerateCalibrationReport, TwentySixRowsGiveTwoBoxedPages) {
   ExpectBox(second, 52.5, 70);
 }
 
-TEST(GenerateCalibrationReport, AnExactlyFullLastPageKeepsItsRowsInABox) {
+TEST(GenerateCalibrationSummary, AnExactlyFullLastPageKeepsItsRowsInABox) {
   for (int rows : {25, 25 + 31}) {
     SCOPED_TRACE(rows);
     pdf::Document doc = Render(NumberedTable(12, rows));
@@ -203,7 +203,7 @@ TEST(GenerateCalibrationReport, AnExactlyFullLastPageKeepsItsRowsInABox) {
   }
 }
 
-TEST(GenerateCalibrationReport, NoDataRowsGiveOneFlatBoxAndNoTableText) {
+TEST(GenerateCalibrationSummary, NoDataRowsGiveOneFlatBoxAndNoTableText) {
   for (const Table& table : {Table{}, NumberedTable(12, 0)}) {
     pdf::Document doc = Render(table);
     ASSERT_EQ(doc.PageCount(), 1);
@@ -215,7 +215,7 @@ TEST(GenerateCalibrationReport, NoDataRowsGiveOneFlatBoxAndNoTableText) {
   }
 }
 
-TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsKnownByItsContent) {
+TEST(GenerateCalibrationSummary, TheLogoDependsOnTheModeAndIsKnownByItsContent) {
   TempDir root;
   const std::string png = ReadBytes(LogoPath());
   root.Write("reporting/Logo.png", png);
@@ -239,7 +239,8 @@ TEST(GenerateCalibrationReport, TheLogoDependsOnTheModeAndIsKnownByItsContent) {
     // Run control chooses the file; the report places whichever it is given by what it holds.
     settings.logo = cli::CalibrationLogoPath(c.logo, c.ispc, c.fixed_root);
     pdf::Document doc =
-        GenerateCalibrationReport(CalSummaryData{NumberedTable(12, 2)}, settings, holder.context);
+        GenerateCalibrationSummary(CalibrationSummaryData{NumberedTable(12, 2)}, settings,
+                                   holder.context);
     ASSERT_EQ(!doc.HasError(), c.placed) << c.ispc << " " << c.logo;
     if (!c.placed) continue;
     const PageDrawing page = ReadPage(doc, 1);

@@ -1,4 +1,4 @@
-#include "reporting/calsummary.h"
+#include "reporting/calibration_summary.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,8 @@ namespace reporting {
 namespace {
 
 // Column c starts at 40 + 60 c; the box spans columns 3 to 10 (x 220 to 700).
-const std::vector<double> kCalCols = {40, 100, 160, 220, 280, 340, 400, 460, 520, 580, 640, 700};
+const std::vector<double> kColumnLefts = {40,  100, 160, 220, 280, 340,
+                                          400, 460, 520, 580, 640, 700};
 
 constexpr double kBoxLeft = 220;
 constexpr double kBoxWidth = 480;
@@ -24,45 +25,45 @@ constexpr double kSubscriptHeight = 10;
 constexpr double kSubscriptSize = 10;
 constexpr double kSubscriptOffset = -4;
 
-const char* const kCalTitle = "Leak Orifice Calibration Data Report";
+const char* const kCalibrationTitle = "Leak Orifice Calibration Data Report";
 
 // The unit shown after each header field; data cells carry none.
-const char* headerSuffix(size_t column) {
+const char* HeaderSuffix(size_t column) {
   if (column >= 3 && column <= 10) return " CC\\MIN";
   if (column == 11) return " (PSI)";
   return "";
 }
 
-Row headerTexts(const TextTable& data) {
-  Row texts(kCalColumns);
-  if (data.empty()) return texts;
-  for (size_t c = 0; c < kCalColumns; ++c) {
-    texts[c] = std::string(list_table::field(data[0], c)) + headerSuffix(c);
+Row HeaderTexts(const TextTable& table) {
+  Row texts(kCalibrationColumns);
+  if (table.empty()) return texts;
+  for (size_t c = 0; c < kCalibrationColumns; ++c) {
+    texts[c] = std::string(list_table::field(table[0], c)) + HeaderSuffix(c);
   }
   return texts;
 }
 
 // One outline box around columns 3 to 10 of the `count` data rows starting at `top`.
-void createBox(pdf::Document& doc, double top, double count) {
+void DrawBox(pdf::Document& doc, double top, double count) {
   const ArtifactScope box(doc);
   doc.Rect(kBoxLeft, top - kBoxLead, kBoxWidth, count * list_table::kRowPitch + kBoxLead,
            pdf::RectStyle::kOutline);
 }
 
-// Draws the table from `colTop` down, with row 0 (and its units) repeated as the header row of
+// Draws the table from `table_top` down, with row 0 (and its units) repeated as the header row of
 // every page and a box around each page's data rows.
-void drawCalTable(pdf::Document& doc, const std::vector<double>& cols, double colTop,
-                  const TextTable& data) {
+void DrawCalibrationTable(pdf::Document& doc, const std::vector<double>& columns, double table_top,
+                          const TextTable& table) {
   list_table::Layout layout;
-  layout.columns = cols;
-  layout.header = headerTexts(data);
-  layout.page_done = createBox;
-  list_table::DrawPagedTable(doc, layout, colTop, data);
+  layout.columns = columns;
+  layout.header = HeaderTexts(table);
+  layout.page_done = DrawBox;
+  list_table::DrawPagedTable(doc, layout, table_top, table);
 }
 
 // The heading "Pressure of Orifice at Flow Rate (inH2O)" with the 2 as a subscript, centred as one
 // line: the pieces after the first continue from where the previous one ended.
-void drawHeading(pdf::Document& doc) {
+void DrawHeading(pdf::Document& doc) {
   doc.LineBreak(kHeadingGap);
   doc.SetFontSize(fS2);
   {
@@ -77,29 +78,29 @@ void drawHeading(pdf::Document& doc) {
 
 }  // namespace
 
-base::Result<CalSummaryData> ReadCalSummaryData(std::string text) {
-  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kCalColumns);
+base::Result<CalibrationSummaryData> ReadCalibrationSummaryData(std::string text) {
+  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kCalibrationColumns);
   if (!table.ok()) return table.status();
-  return CalSummaryData{std::move(table).value()};
+  return CalibrationSummaryData{std::move(table).value()};
 }
 
-pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings settings,
-                                        const ReportContext& context) {
+pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, Settings settings,
+                                         const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
-  const double pWidth = doc.PageSize().width;
+  const double page_width = doc.PageSize().width;
 
   Letterhead head;
-  head.title = kCalTitle;
+  head.title = kCalibrationTitle;
   head.date_text = GeneratedDateText(context.now, context.zone);
-  head.rule_right = pWidth - defaultMargin;
+  head.rule_right = page_width - defaultMargin;
   head.logo_path = settings.logo;
-  head.logo_x = pWidth - list_table::kLogoFromRight;
+  head.logo_x = page_width - list_table::kLogoFromRight;
   head.page_count_in_settings = true;
-  const pdf::Point saved = DrawLetterhead(doc, settings, head);
+  const pdf::Point rule_start = DrawLetterhead(doc, settings, head);
 
-  doc.MoveTo(saved.x, saved.y);
-  drawHeading(doc);
-  drawCalTable(doc, kCalCols, doc.Y(), frData.Data);
+  doc.MoveTo(rule_start.x, rule_start.y);
+  DrawHeading(doc);
+  DrawCalibrationTable(doc, kColumnLefts, doc.Y(), summary.table);
   return doc;
 }
 

@@ -13,18 +13,18 @@
 namespace reporting {
 
 // The whole table; row 0 holds the column titles.
-struct CalSummaryData {
-  TextTable Data;
+struct CalibrationSummaryData {
+  TextTable table;
 };
 
-inline constexpr size_t kCalColumns = 12;
+inline constexpr size_t kCalibrationColumns = 12;
 
 // Parses the test data `text`; refuses rows with fewer than 12 fields.
-base::Result<CalSummaryData> ReadCalSummaryData(std::string text);
+base::Result<CalibrationSummaryData> ReadCalibrationSummaryData(std::string text);
 
 // Draws the letterhead, the heading and the paged 12-column table; returns the document unsaved.
 // The logo is `settings.logo` (run control chooses the file), placed as page_frame.h says.
-pdf::Document GenerateCalibrationReport(const CalSummaryData& frData, Settings settings,
-                                        const ReportContext& context);
+pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, Settings settings,
+                                         const ReportContext& context);
 
 }  // namespace reporting
