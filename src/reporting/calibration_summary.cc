@@ -65,15 +65,15 @@ void DrawCalibrationTable(pdf::Document& doc, const std::vector<double>& columns
 // line: the pieces after the first continue from where the previous one ended.
 void DrawHeading(pdf::Document& doc) {
   doc.LineBreak(kHeadingGap);
-  doc.SetFontSize(fS2);
+  doc.SetFontSize(kHeadingSize);
   {
     const ElementScope heading(doc, "H2");
-    doc.WriteCentred(0, fS2, "Pressure of Orifice at Flow Rate (inH");
+    doc.WriteCentred(0, kHeadingSize, "Pressure of Orifice at Flow Rate (inH");
     doc.WriteSubscript(kSubscriptHeight, "2", kSubscriptSize, kSubscriptOffset);
-    doc.WriteCentred(0, fS2, "O)");
+    doc.WriteCentred(0, kHeadingSize, "O)");
   }
-  doc.SetFontSize(fS4);
-  moveDown(doc, 2);
+  doc.SetFontSize(kSmallTextSize);
+  MoveDown(doc, 2);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, 
   Letterhead head;
   head.title = kCalibrationTitle;
   head.date_text = GeneratedDateText(context.now, context.zone);
-  head.rule_right = page_width - defaultMargin;
+  head.rule_right = page_width - kDefaultMargin;
   head.logo_path = settings.logo;
   head.logo_x = page_width - list_table::kLogoFromRight;
   head.page_count_in_settings = true;

@@ -54,7 +54,7 @@ pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
   Letterhead head;
   head.title = kFitLogTitle;
   head.date_text = GeneratedDateText(context.now, context.zone);
-  head.rule_right = page_width - defaultMargin;
+  head.rule_right = page_width - kDefaultMargin;
   head.logo_path = settings.logo;
   head.logo_x = page_width - list_table::kLogoFromRight;
   head.page_count_in_settings = true;

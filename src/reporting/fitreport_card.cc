@@ -34,7 +34,7 @@ constexpr const char* kFitFactorGap = "     ";
 
 // Card lines are centred within 556 points from the left margin, on this x once the writer's cell
 // margin is added; the frame's right edge is nearer to it than its left edge.
-constexpr double kCardCentre = defaultMargin + kCardTextWidth / 2 + kCellMargin;
+constexpr double kCardCentre = kDefaultMargin + kCardTextWidth / 2 + kCellMargin;
 constexpr double kCardFrameRight = kCardFrameLeft + kCardWidth;
 // The widest line that, centred, keeps this clear of the frame's dashes.
 constexpr double kCardPadding = 5;
@@ -153,7 +153,7 @@ void cardLine(pdf::Document& doc, const CardLine& line) {
     writeCentredPieces(doc, line.pieces);
   }
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(FontStyle::kRegular);
-  moveDown(doc, line.step);
+  MoveDown(doc, line.step);
 }
 
 // The fit factor, then the verdict in its colour, as one line; or, when that would leave the frame,
@@ -216,7 +216,7 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
   if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, doc.PageBreakY(), plan.height,
                                    plan.lastLineOffset)) {
     doc.AddPage();
-    doc.MoveTo(kCardTextLeft, defaultMargin);
+    doc.MoveTo(kCardTextLeft, kDefaultMargin);
   }
   const double cardTop = doc.Y();
   doc.LineBreak(fit_layout::kCardFirstLine);
@@ -233,7 +233,7 @@ void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
       writeCentredPieces(doc, plan.notes.pieces);
     }
   }
-  moveDown(doc, kStep);
+  MoveDown(doc, kStep);
 
   const ArtifactScope frame(doc);
   doc.SetDashPattern({5, 5}, 0);

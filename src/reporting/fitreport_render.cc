@@ -70,17 +70,17 @@ constexpr double kNameToNextLine = 80;
 constexpr double kAfterSignatures = 30;
 
 // Text cell heights used for the page checks.
-constexpr double kRowHeight = fS3;
+constexpr double kRowHeight = kTextSize;
 
 bool fitsOnPage(const pdf::Document& doc, double y, double h) {
   return fit_layout::CellFits(y, h, doc.PageBreakY());
 }
 
 // The right edge of the information table's last column: the right margin.
-double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - defaultMargin; }
+double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - kDefaultMargin; }
 
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
-double newPageTop() { return defaultMargin + kBarAboveRow; }
+double newPageTop() { return kDefaultMargin + kBarAboveRow; }
 
 // Writes rows of text at the columns' left edges from `colTop`, without frames. A value too wide
 // for its column (where `wraps` allows) wraps within it, and the rows below move down by its extra
@@ -102,21 +102,21 @@ void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const
 
 void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
   doc.LineBreak(kSubjectBelowRule);
-  doc.SetFontSize(fS1);
+  doc.SetFontSize(kTitleSize);
   const std::string subject = field(data.Header, 2) + " " + names.person;
   {
     const ElementScope paragraph(doc, "P", WholeText(subject));
-    doc.WriteCentred(0, fS1, subject);
+    doc.WriteCentred(0, kTitleSize, subject);
   }
-  moveDown(doc, kStep);
+  MoveDown(doc, kStep);
   if (names.showCompany) {
     // An empty company writes nothing but keeps its line.
-    doc.SetFontSize(fS2);
+    doc.SetFontSize(kHeadingSize);
     {
       const ElementScope paragraph(doc, "P", WholeText(names.company), !names.company.empty());
-      doc.WriteCentred(0, fS2, names.company);
+      doc.WriteCentred(0, kHeadingSize, names.company);
     }
-    moveDown(doc, kStep);
+    MoveDown(doc, kStep);
   }
   doc.LineBreak(kInformationBelowSubject);
 }
@@ -147,20 +147,20 @@ Table infoRows(const FitReportData& data) {
 
 // The information table and the separator line under it.
 void drawInformation(pdf::Document& doc, const FitReportData& data) {
-  doc.SetFontSize(fS3);
+  doc.SetFontSize(kTextSize);
   const Table rows = infoRows(data);
   {
     const ElementScope table(doc, "Table");
     drawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows, kInfoTags);
   }
-  moveDown(doc, 1.5);
+  MoveDown(doc, 1.5);
   const double y = doc.Y();
   const ArtifactScope separator(doc);
-  doc.MoveTo(defaultMargin, y);
+  doc.MoveTo(kDefaultMargin, y);
   doc.LineTo(kRuleRight, y);
   doc.Stroke();
-  doc.MoveTo(defaultMargin, y);
-  moveDown(doc, 1);
+  doc.MoveTo(kDefaultMargin, y);
+  MoveDown(doc, 1);
 }
 
 // The black bar with the white column titles; its text row is at `colTop`. Tagged, the `first`
@@ -180,7 +180,7 @@ void drawHeaderBar(pdf::Document& doc, double colTop, bool first) {
   for (size_t i = 0; i < std::size(kStepCols); ++i) {
     const ElementScope title(doc, "TH", columnHeader, first);
     doc.MoveTo(kStepCols[i], colTop);
-    doc.Write(fS3, titles[i]);
+    doc.Write(kTextSize, titles[i]);
   }
   if (!first) doc.EndArtifact();
   doc.SetTextColor(0, 0, 0);
@@ -238,10 +238,10 @@ void drawOverall(pdf::Document& doc, const Row& bottom) {
   doc.SetFontStyle(FontStyle::kBold);
   const Row texts = {"Overall", field(bottom, 3), field(bottom, 4)};
   const WrappedRow row = WrapRow(doc, kStepCols, kStepTableRight, kOverallWraps, texts);
-  const double extra = RowHeight(row, 0, fS3);
+  const double extra = RowHeight(row, 0, kTextSize);
 
   double colTop = doc.Y() + kOverallBelowLastRow;
-  if (!fitsOnPage(doc, colTop + extra + kVerdictBelowOverall, fS1)) {
+  if (!fitsOnPage(doc, colTop + extra + kVerdictBelowOverall, kTitleSize)) {
     doc.AddPage();
     colTop = newPageTop();
   }
@@ -249,20 +249,20 @@ void drawOverall(pdf::Document& doc, const Row& bottom) {
     const ArtifactScope frame(doc);
     doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
   }
-  DrawWrappedRow(doc, kStepCols, colTop, fS3, row, kStepTags);
+  DrawWrappedRow(doc, kStepCols, colTop, kTextSize, row, kStepTags);
   doc.EndElement();  // The steps table, begun by drawSteps.
   doc.SetFontStyle(FontStyle::kRegular);
 
   const std::string verdict = field(bottom, 5);
   doc.MoveTo(kVerdictLeft, colTop + extra + kVerdictBelowOverall);
   fit_parts::setVerdictColour(doc, verdict);
-  doc.SetFontSize(fS1);
+  doc.SetFontSize(kTitleSize);
   {
     const ElementScope paragraph(doc, "P", WholeText(verdict), !verdict.empty());
-    doc.WriteCentred(0, fS1, verdict);
+    doc.WriteCentred(0, kTitleSize, verdict);
   }
   doc.SetTextColor(0, 0, 0);
-  moveDown(doc, kStep);
+  MoveDown(doc, kStep);
 }
 
 // A hand-drawn signature at a fifth of its size with its own origin at `origin`; a pen-up point
@@ -297,7 +297,7 @@ pdf::Point drawSignatureLine(pdf::Document& doc, const std::string& name) {
     doc.Stroke();
   }
   const ElementScope paragraph(doc, "P", WholeText(name), !name.empty());
-  doc.WriteCentred(0, fS3, name);
+  doc.WriteCentred(0, kTextSize, name);
   return start;
 }
 
@@ -318,12 +318,12 @@ void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
   const double blockBottom =
       kSigAboveVerdict + kNameBelowLine + kNameToNextLine + kNameBelowLine;  // Top of 2nd name.
   double gap = kSigAboveVerdict;
-  if (!fitsOnPage(doc, doc.Y() + blockBottom, fS3)) {
+  if (!fitsOnPage(doc, doc.Y() + blockBottom, kTextSize)) {
     doc.AddPage();
     gap = -kSigOffsetY;
   }
   doc.LineBreak(gap);
-  doc.SetFontSize(fS3);
+  doc.SetFontSize(kTextSize);
   const pdf::tagging::ElementId figure1 = addSignatureFigure(doc, subsig, names.person);
   pdf::Point sig1 = drawSignatureLine(doc, names.person);
   doc.LineBreak(kNameToNextLine);

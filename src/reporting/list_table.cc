@@ -28,7 +28,7 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
   const ElementScope tableRow(doc, "TR", {}, tagged);
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
-    const double right = last ? doc.PageSize().width - defaultMargin : columns[c + 1];
+    const double right = last ? doc.PageSize().width - kDefaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
     ListCellElement cell;
     if (tagged) {

@@ -23,8 +23,8 @@ constexpr double kFooterFromBottom = -20;
 constexpr double kFooterSize = 8;
 constexpr double kFooterHeight = 10;
 
-void drawFooter(pdf::Document& doc) {
-  const ArtifactScope pageNumber(doc, pdf::tagging::ArtifactKind::kPagination);
+void DrawFooter(pdf::Document& doc) {
+  const ArtifactScope page_number(doc, pdf::tagging::ArtifactKind::kPagination);
   doc.SetY(kFooterFromBottom);
   doc.SetFont("Arial", pdf::FontStyle::kItalic, kFooterSize);
   // The alias is replaced when the document is finished; the centring is measured with the marker.
@@ -35,15 +35,15 @@ void drawFooter(pdf::Document& doc) {
 }
 
 // The logo, 100 wide with its top at y 35, or, when that would bring it within 4 points of the rule
-// line at `ruleY` (a square or upright picture), scaled down with its proportions kept, its top and
-// right edges staying where they are.
-void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
+// line at `rule_y` (a square or upright picture), scaled down with its proportions kept, its top
+// and right edges staying where they are.
+void PlaceLogo(pdf::Document& doc, const Letterhead& head, double rule_y) {
   double width = kLogoWidth;
   double height = 0;  // Follows the picture's proportions.
   base::Result<pdf::Size> pixels = doc.ImagePixelSize(head.logo_path);
   if (pixels.ok() && pixels.value().width > 0 && pixels.value().height > 0) {
     const double aspect = pixels.value().height / pixels.value().width;
-    const double room = ruleY - kLogoRuleGap - kLogoTop;
+    const double room = rule_y - kLogoRuleGap - kLogoTop;
     if (kLogoWidth * aspect > room && room > 0) {
       height = room;
       width = room / aspect;
@@ -54,7 +54,7 @@ void placeLogo(pdf::Document& doc, const Letterhead& head, double ruleY) {
 }
 
 // A letterhead text as a paragraph (none when it is empty) of one flowing write.
-void writeParagraph(pdf::Document& doc, std::string_view type, double h, const std::string& text,
+void WriteParagraph(pdf::Document& doc, std::string_view type, double h, const std::string& text,
                     bool centred) {
   const ElementScope paragraph(doc, type, WholeText(text), !text.empty());
   if (centred) {
@@ -72,19 +72,19 @@ pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
   doc.SetPictureReader(std::move(read_picture));
   // The readers hand over UTF-8, whatever the sources were written in.
   doc.SetTextEncoding(base::TextEncoding::kUtf8);
-  doc.SetMargins(defaultMargin, defaultMargin, defaultMargin);
-  if (footer) createFooter(doc);
+  doc.SetMargins(kDefaultMargin, kDefaultMargin, kDefaultMargin);
+  if (footer) CreateFooter(doc);
   doc.AddPage();
   return doc;
 }
 
-void createFooter(pdf::Document& doc) {
-  doc.SetFooterHook(drawFooter);
+void CreateFooter(pdf::Document& doc) {
+  doc.SetFooterHook(DrawFooter);
   doc.AliasPageCount(kPageCountAlias);
 }
 
 void SetPageNumberFooter(pdf::Document& doc) {
-  doc.SetFooterHook(drawFooter);
+  doc.SetFooterHook(DrawFooter);
   // The report's own texts keep a "{nb}" as typed, also on pages drawn before the alias is set.
   doc.ReservePageCountAlias(kPageCountAlias);
 }
@@ -97,9 +97,9 @@ void KeepPageNumbersIfSeveralPages(pdf::Document& doc) {
   }
 }
 
-void moveDown(pdf::Document& doc, double scale) {
-  const double fontHt = doc.FontSize();
-  doc.LineBreak(fontHt * scale);
+void MoveDown(pdf::Document& doc, double scale) {
+  const double font_height = doc.FontSize();
+  doc.LineBreak(font_height * scale);
 }
 
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head) {
@@ -109,36 +109,36 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   if (WantsPdfA1b(settings)) doc.SetArchival(head.title);
   // The document element holds the whole report; it ends with the document.
   doc.BeginElement("Document");
-  doc.SetFont("Times", pdf::FontStyle::kBold, fS2);
+  doc.SetFont("Times", pdf::FontStyle::kBold, kHeadingSize);
   doc.SetPageCountText(head.page_count_in_settings);
-  writeParagraph(doc, "P", fS2, settings.l1, false);
-  moveDown(doc, kLetterheadStep);
+  WriteParagraph(doc, "P", kHeadingSize, settings.l1, false);
+  MoveDown(doc, kLetterheadStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
-  writeParagraph(doc, "P", fS2, settings.l2, false);
-  moveDown(doc, kLetterheadStep);
-  writeParagraph(doc, "P", fS2, settings.l3, false);
-  moveDown(doc, kLetterheadStep);
+  WriteParagraph(doc, "P", kHeadingSize, settings.l2, false);
+  MoveDown(doc, kLetterheadStep);
+  WriteParagraph(doc, "P", kHeadingSize, settings.l3, false);
+  MoveDown(doc, kLetterheadStep);
   doc.SetPageCountText(false);
   // A reader meets the logo after the company's lines, though it is placed last.
-  pdf::tagging::ElementId logoElement = 0;
+  pdf::tagging::ElementId logo_element = 0;
   if (!head.logo_path.empty()) {
     pdf::tagging::ElementInfo logo;
     logo.alt = kLogoDescription;
-    logoElement = doc.AddElement("Figure", logo);
+    logo_element = doc.AddElement("Figure", logo);
   }
 
-  doc.SetFontSize(fS1);
-  writeParagraph(doc, "H1", fS1, head.title, true);
-  moveDown(doc, kLetterheadStep);
-  doc.SetFontSize(fS3);
-  writeParagraph(doc, "P", fS3, head.date_text, true);
-  moveDown(doc, kLetterheadStep);
+  doc.SetFontSize(kTitleSize);
+  WriteParagraph(doc, "H1", kTitleSize, head.title, true);
+  MoveDown(doc, kLetterheadStep);
+  doc.SetFontSize(kTextSize);
+  WriteParagraph(doc, "P", kTextSize, head.date_text, true);
+  MoveDown(doc, kLetterheadStep);
 
-  const pdf::Point saved = doc.Position();
+  const pdf::Point rule_start = doc.Position();
   {
     const ArtifactScope rule(doc);
-    doc.MoveTo(saved.x, saved.y);
-    doc.LineTo(head.rule_right, saved.y);
+    doc.MoveTo(rule_start.x, rule_start.y);
+    doc.LineTo(head.rule_right, rule_start.y);
     // Set after the segment is added and before it is painted: the rule, and every later line of
     // the document, is drawn 1 point wide.
     doc.SetLineWidth(kRuleWidth);
@@ -146,11 +146,11 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   }
 
   if (!head.logo_path.empty()) {
-    doc.EnterElement(logoElement);
-    placeLogo(doc, head, saved.y);
+    doc.EnterElement(logo_element);
+    PlaceLogo(doc, head, rule_start.y);
     doc.EndElement();
   }
-  return saved;
+  return rule_start;
 }
 
 std::string GeneratedDateText(std::time_t now, const base::TimeZone& zone) {

@@ -11,11 +11,13 @@
 
 namespace reporting {
 
-inline constexpr double defaultMargin = 40;
-inline constexpr double fS1 = 16;
-inline constexpr double fS2 = 12;
-inline constexpr double fS3 = 11;
-inline constexpr double fS4 = 10;
+inline constexpr double kDefaultMargin = 40;
+// Font sizes: titles and the verdict; the settings lines and headings; the date line and the fit
+// report's text; the calibration summary's table.
+inline constexpr double kTitleSize = 16;
+inline constexpr double kHeadingSize = 12;
+inline constexpr double kTextSize = 11;
+inline constexpr double kSmallTextSize = 10;
 
 // What differs between the reports' letterheads.
 struct Letterhead {
@@ -37,12 +39,12 @@ pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
 
 // Installs the footer hook ("Page %d/{nb}", Helvetica-Oblique 8, centred 20 above the bottom edge)
 // and the page-count alias "{nb}".
-void createFooter(pdf::Document& doc);
+void CreateFooter(pdf::Document& doc);
 
 // The page-count alias of the footer.
 inline constexpr const char* kPageCountAlias = "{nb}";
 
-// Installs only the footer hook of createFooter, for a report that decides at its end whether it
+// Installs only the footer hook of CreateFooter, for a report that decides at its end whether it
 // numbers its pages (see KeepPageNumbersIfSeveralPages); its texts keep a "{nb}" as typed.
 void SetPageNumberFooter(pdf::Document& doc);
 
@@ -51,14 +53,14 @@ void SetPageNumberFooter(pdf::Document& doc);
 void KeepPageNumbersIfSeveralPages(pdf::Document& doc);
 
 // A line break of the current font size times `scale`.
-void moveDown(pdf::Document& doc, double scale);
+void MoveDown(pdf::Document& doc, double scale);
 
-// Draws the letterhead on the open page and returns (sX, sY): the left margin and the rule line's y.
-// Leaves the font at Times regular 11 and the position at the rule line's right end. Without a
-// logo path the letterhead has no logo; a logo that cannot be placed puts the document in error.
-// Settings asking for PDF/A-1b make the document archival, and for PDF/UA-1 tagged, titled with
-// the report's title; a tagged document's content goes into a document element from here to its
-// end.
+// Draws the letterhead on the open page and returns where the rule line starts (the left margin,
+// the rule line's y). Leaves the font at Times regular 11 and the position at the rule line's right
+// end. Without a logo path the letterhead has no logo; a logo that cannot be placed puts the
+// document in error. Settings asking for PDF/A-1b make the document archival, and for PDF/UA-1
+// tagged, titled with the report's title; a tagged document's content goes into a document element
+// from here to its end.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 
 // "Generated 2026-12-16 14:07" for the moment `now` in the local time of `zone`.

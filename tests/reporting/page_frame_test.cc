@@ -47,8 +47,8 @@ Letterhead ListLetterhead() {
 double CentredX(const std::string& text, double size, double page_width) {
   pdf::Document scratch(pdf::Orientation::kPortrait);
   scratch.SetFont("Times", pdf::FontStyle::kRegular, size);
-  const double room = page_width - 2 * defaultMargin;
-  return defaultMargin + (room - scratch.TextWidth(text)) / 2 + kCellMargin;
+  const double room = page_width - 2 * kDefaultMargin;
+  return kDefaultMargin + (room - scratch.TextWidth(text)) / 2 + kCellMargin;
 }
 
 TextRun Only(const PageDrawing& page, const std::string& text) {
@@ -316,7 +316,7 @@ TEST(MoveDown, BreaksTheLineByTheFontSizeTimesTheScale) {
     pdf::Document doc = ReportDocument(pdf::Orientation::kPortrait, false);
     doc.SetFont("Times", pdf::FontStyle::kRegular, c.size);
     doc.MoveTo(300, 200);
-    moveDown(doc, c.scale);
+    MoveDown(doc, c.scale);
     EXPECT_NEAR(doc.X(), 40, kEps);
     EXPECT_NEAR(doc.Y(), 200 + c.drop, kEps);
   }
