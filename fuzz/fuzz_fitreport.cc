@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto lines = reporting::ReadCSVSigFile(sig);
   if (!lines.ok()) return 0;
   auto points = reporting::ThinSignature(reporting::ParseSignatures(lines.value()));
-  (void)reporting::ParseTestDate(record.value().Header, base::ProcessTimeZone());
+  (void)reporting::ParseTestDate(record.value().header, base::ProcessTimeZone());
   reporting::Settings settings;
   settings.l1 = "Fuzz";
   settings.logo = FUZZ_LOGO;

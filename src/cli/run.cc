@@ -336,7 +336,8 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   reporting::SigPoints subsig = ReadSignature(sources.subsigpath, "subject's");
   reporting::SigPoints opsig = ReadSignature(sources.opsigpath, "operator's");
   // What was wrong with the test date shows before the report is drawn.
-  for (const std::string& message : reporting::ParseTestDate(data.value().Header, system_.LocalZone()).messages) {
+  for (const std::string& message :
+       reporting::ParseTestDate(data.value().header, system_.LocalZone()).messages) {
     out_ << message << '\n';
   }
   return reporting::GenerateFitReport(data.value(), subsig, opsig, settings, Context());

@@ -68,17 +68,17 @@ base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) 
 
   FitReportData record;
   size_t bottom = table.size() - (ispc ? 2 : 1);
-  record.Header = std::move(table[0]);
-  record.Mask = std::move(table[1]);
-  for (size_t i = 2; i < bottom; ++i) record.Data.push_back(std::move(table[i]));
-  record.Bottom = std::move(table[bottom]);
-  if (ispc) record.PPE = std::move(table.back());
+  record.header = std::move(table[0]);
+  record.mask = std::move(table[1]);
+  for (size_t i = 2; i < bottom; ++i) record.steps.push_back(std::move(table[i]));
+  record.bottom = std::move(table[bottom]);
+  if (ispc) record.ppe = std::move(table.back());
   return record;
 }
 
 std::string FormatRecordLine(const FitReportData& record) {
-  return "&{" + FormatList(record.Header) + " " + FormatList(record.Mask) + " " +
-         FormatList(record.Bottom) + " " + FormatRows(record.Data) + " " + FormatList(record.PPE) +
+  return "&{" + FormatList(record.header) + " " + FormatList(record.mask) + " " +
+         FormatList(record.bottom) + " " + FormatRows(record.steps) + " " + FormatList(record.ppe) +
          "}";
 }
 

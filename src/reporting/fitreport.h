@@ -16,11 +16,11 @@ namespace reporting {
 // The rows of one fit test: subject and test details, respirator and protocol, operator and overall
 // result, one row per exercise step, and the PPE items (PC mode only).
 struct FitReportData {
-  Row Header;
-  Row Mask;
-  Row Bottom;
-  Table Data;
-  Row PPE;
+  Row header;
+  Row mask;
+  Row bottom;
+  Table steps;
+  Row ppe;
 };
 
 // Fields each row must hold for the report to be drawn.
@@ -46,8 +46,8 @@ std::string FormatRecordLine(const FitReportData& record);
 // Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved. The
 // date line and the card show the test date (ParseTestDate) in the context's time zone, not the
 // moment of the run; what was wrong with that date is for the caller to print, from ParseTestDate.
-pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, Settings settings,
+pdf::Document GenerateFitReport(const FitReportData& report, const SigPoints& subject_signature,
+                                const SigPoints& operator_signature, Settings settings,
                                 const ReportContext& context);
 
 }  // namespace reporting

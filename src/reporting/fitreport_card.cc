@@ -50,17 +50,17 @@ struct CardLine {
 
 // The whole card, measured: its lines in order and the fit factor line between them.
 struct CardPlan {
-  std::vector<CardLine> above;           // Company (if shown) to the protocol.
-  bool fitFactorFits = true;             // On one line, as the card has always shown it.
-  std::vector<std::string> fitFactor;    // When it does not fit: its lines...
-  std::vector<std::string> verdict;      // ...and the verdict's, under them.
+  std::vector<CardLine> above;            // Company (if shown) to the protocol.
+  bool fit_factor_fits = true;            // On one line, as the card has always shown it.
+  std::vector<std::string> fit_factor;    // When it does not fit: its lines...
+  std::vector<std::string> verdict;       // ...and the verdict's, under them.
   CardLine expiry;
-  CardLine notes;                        // No pieces: no notes.
+  CardLine notes;                         // No pieces: no notes.
   double height = fit_layout::kCardHeight;
-  double lastLineOffset = 0;             // Of the last text line below the card's top.
+  double last_line_offset = 0;            // Of the last text line below the card's top.
 };
 
-CardLine measuredLine(const pdf::Document& doc, const std::string& text, double step) {
+CardLine MeasuredLine(const pdf::Document& doc, const std::string& text, double step) {
   CardLine line;
   line.text = text;
   line.pieces = WrapText(doc, text, kCardLineRoom);
@@ -69,68 +69,72 @@ CardLine measuredLine(const pdf::Document& doc, const std::string& text, double 
 }
 
 // Where the fit factor text starts: centred by its own width and the overall leak rate's.
-double fitFactorStart(const pdf::Document& doc, const Row& bottom) {
-  const double textWidth1 = doc.TextWidth("Overall Fit Factor: " + field(bottom, 3) + kFitFactorGap);
-  const double textWidth2 = doc.TextWidth(field(bottom, 4));
-  return (kCardWidth - textWidth1 - textWidth2) * 0.5 + kCardTextLeft;
+double FitFactorStart(const pdf::Document& doc, const Row& bottom) {
+  const double fit_factor_width =
+      doc.TextWidth("Overall Fit Factor: " + Field(bottom, 3) + kFitFactorGap);
+  const double leak_rate_width = doc.TextWidth(Field(bottom, 4));
+  return (kCardWidth - fit_factor_width - leak_rate_width) * 0.5 + kCardTextLeft;
 }
 
 // Where the verdict goes on the fit factor line: back into the gap by half the leak rate's width,
 // but at least one blank's width after the fit factor's digits (a common leak rate such as "0.32%"
 // is wider than the gap and would put it over them).
-double verdictStart(const pdf::Document& doc, const Row& bottom, double start) {
-  const std::string fitFactor = "Overall Fit Factor: " + field(bottom, 3);
-  const double afterGap = start + doc.TextWidth(fitFactor + kFitFactorGap);
-  const double verdictMin = start + doc.TextWidth(fitFactor + " ");
-  return std::max(afterGap - doc.TextWidth(field(bottom, 4)) * 0.5, verdictMin);
+double VerdictStart(const pdf::Document& doc, const Row& bottom, double start) {
+  const std::string fit_factor = "Overall Fit Factor: " + Field(bottom, 3);
+  const double after_gap = start + doc.TextWidth(fit_factor + kFitFactorGap);
+  const double verdict_min = start + doc.TextWidth(fit_factor + " ");
+  return std::max(after_gap - doc.TextWidth(Field(bottom, 4)) * 0.5, verdict_min);
 }
 
 // True when the fit factor line, verdict included, stands inside the frame.
-bool fitFactorLineFits(const pdf::Document& doc, const Row& bottom) {
-  const double start = fitFactorStart(doc, bottom);
-  const double end = verdictStart(doc, bottom, start) + kCellMargin + doc.TextWidth(field(bottom, 5));
+bool FitFactorLineFits(const pdf::Document& doc, const Row& bottom) {
+  const double start = FitFactorStart(doc, bottom);
+  const double end = VerdictStart(doc, bottom, start) + kCellMargin + doc.TextWidth(Field(bottom, 5));
   return start + kCellMargin >= kCardFrameLeft + kCardPadding &&
          end <= kCardFrameRight - kCardPadding;
 }
 
-CardPlan planCard(pdf::Document& doc, const FitReportData& data, const Names& names,
-                  const STime& now, const base::TimeZone& zone) {
+CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& names,
+                  const STime& test_date, const base::TimeZone& zone) {
   CardPlan plan;
-  if (names.showCompany) plan.above.push_back(measuredLine(doc, names.company, kStep));
-  plan.above.push_back(measuredLine(doc, kDeviceLine, kDeviceStep));
+  if (names.show_company) plan.above.push_back(MeasuredLine(doc, names.company, kStep));
+  plan.above.push_back(MeasuredLine(doc, kDeviceLine, kDeviceStep));
   doc.SetFontStyle(FontStyle::kBold);
-  plan.above.push_back(measuredLine(doc, names.person, kStep));
+  plan.above.push_back(MeasuredLine(doc, names.person, kStep));
   plan.above.back().style = FontStyle::kBold;
   doc.SetFontStyle(FontStyle::kRegular);
-  const Row& mask = data.Mask;
+  const Row& mask = report.mask;
   plan.above.push_back(
-      measuredLine(doc, field(mask, 2) + " " + field(mask, 3) + " " + field(mask, 4), kStep));
-  plan.above.push_back(measuredLine(doc, "Tested by: " + names.operatorName, kStep));
-  plan.above.push_back(measuredLine(doc, "Using " + field(mask, 0) + " protocol", kStep));
-  plan.fitFactorFits = fitFactorLineFits(doc, data.Bottom);
-  if (!plan.fitFactorFits) {
-    plan.fitFactor = WrapText(doc, "Overall Fit Factor: " + field(data.Bottom, 3), kCardLineRoom);
-    plan.verdict = WrapText(doc, field(data.Bottom, 5), kCardLineRoom);
+      MeasuredLine(doc, Field(mask, 2) + " " + Field(mask, 3) + " " + Field(mask, 4), kStep));
+  plan.above.push_back(MeasuredLine(doc, "Tested by: " + names.operator_name, kStep));
+  plan.above.push_back(MeasuredLine(doc, "Using " + Field(mask, 0) + " protocol", kStep));
+  plan.fit_factor_fits = FitFactorLineFits(doc, report.bottom);
+  if (!plan.fit_factor_fits) {
+    plan.fit_factor =
+        WrapText(doc, "Overall Fit Factor: " + Field(report.bottom, 3), kCardLineRoom);
+    plan.verdict = WrapText(doc, Field(report.bottom, 5), kCardLineRoom);
   }
-  plan.expiry = measuredLine(doc, "Good Through: " + now.AddOneYear(zone).ShortFormat(zone), kStep);
-  const std::string notes = field(data.Bottom, 6);
-  if (!notes.empty()) plan.notes = measuredLine(doc, "Notes: " + notes, kStep);
+  plan.expiry =
+      MeasuredLine(doc, "Good Through: " + test_date.AddOneYear(zone).ShortFormat(zone), kStep);
+  const std::string notes = Field(report.bottom, 6);
+  if (!notes.empty()) plan.notes = MeasuredLine(doc, "Notes: " + notes, kStep);
 
-  // Walk the lines as drawCard writes them, counting the extra ones.
+  // Walk the lines as DrawCard writes them, counting the extra ones.
   double y = fit_layout::kCardFirstLine;
   size_t extra = 0;
   for (const CardLine& line : plan.above) {
     extra += line.pieces.size() - 1;
     y += (line.pieces.size() - 1) * fit_layout::kCardLinePitch + kCardFontSize * line.step;
   }
-  const size_t fitFactorLines = plan.fitFactorFits ? 1 : plan.fitFactor.size() + plan.verdict.size();
-  extra += fitFactorLines - 1;
-  y += fitFactorLines * fit_layout::kCardLinePitch;
+  const size_t fit_factor_lines =
+      plan.fit_factor_fits ? 1 : plan.fit_factor.size() + plan.verdict.size();
+  extra += fit_factor_lines - 1;
+  y += fit_factor_lines * fit_layout::kCardLinePitch;
   extra += plan.expiry.pieces.size() - 1;
-  plan.lastLineOffset = y + (plan.expiry.pieces.size() - 1) * fit_layout::kCardLinePitch;
+  plan.last_line_offset = y + (plan.expiry.pieces.size() - 1) * fit_layout::kCardLinePitch;
   if (!plan.notes.pieces.empty()) {
     extra += plan.notes.pieces.size() - 1;
-    plan.lastLineOffset += kCardFontSize * kStep +
+    plan.last_line_offset += kCardFontSize * kStep +
                            (plan.notes.pieces.size() - 1) * fit_layout::kCardLinePitch;
   }
   plan.height += extra * fit_layout::kCardLinePitch;
@@ -138,7 +142,7 @@ CardPlan planCard(pdf::Document& doc, const FitReportData& data, const Names& na
 }
 
 // The pieces of one card text, centred one under the other.
-void writeCentredPieces(pdf::Document& doc, const std::vector<std::string>& pieces) {
+void WriteCentredPieces(pdf::Document& doc, const std::vector<std::string>& pieces) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) doc.LineBreak(fit_layout::kCardLinePitch);
     doc.WriteCentred(kCardTextWidth, kCardFontSize, pieces[i]);
@@ -146,11 +150,11 @@ void writeCentredPieces(pdf::Document& doc, const std::vector<std::string>& piec
 }
 
 // Tagged, each card text is a paragraph that holds its text whole.
-void cardLine(pdf::Document& doc, const CardLine& line) {
+void DrawCardLine(pdf::Document& doc, const CardLine& line) {
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(line.style);
   {
     const ElementScope paragraph(doc, "P", WholeText(line.text), !line.text.empty());
-    writeCentredPieces(doc, line.pieces);
+    WriteCentredPieces(doc, line.pieces);
   }
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(FontStyle::kRegular);
   MoveDown(doc, line.step);
@@ -158,38 +162,38 @@ void cardLine(pdf::Document& doc, const CardLine& line) {
 
 // The fit factor, then the verdict in its colour, as one line; or, when that would leave the frame,
 // the fit factor's lines and the verdict's under them, each centred.
-void drawFitFactorLine(pdf::Document& doc, const Row& bottom, const CardPlan& plan) {
+void DrawFitFactorLine(pdf::Document& doc, const Row& bottom, const CardPlan& plan) {
   const ElementScope paragraph(
-      doc, "P", WholeText("Overall Fit Factor: " + field(bottom, 3) + " " + field(bottom, 5)));
-  if (plan.fitFactorFits) {
-    const double start = fitFactorStart(doc, bottom);
-    const double verdictX = verdictStart(doc, bottom, start);
+      doc, "P", WholeText("Overall Fit Factor: " + Field(bottom, 3) + " " + Field(bottom, 5)));
+  if (plan.fit_factor_fits) {
+    const double start = FitFactorStart(doc, bottom);
+    const double verdict_x = VerdictStart(doc, bottom, start);
     doc.MoveTo(start, doc.Y());
-    doc.Write(kCardFontSize, "Overall Fit Factor: " + field(bottom, 3) + kFitFactorGap);
-    setVerdictColour(doc, field(bottom, 5));
-    doc.MoveTo(verdictX, doc.Y());
-    doc.Write(kCardFontSize, field(bottom, 5));
+    doc.Write(kCardFontSize, "Overall Fit Factor: " + Field(bottom, 3) + kFitFactorGap);
+    SetVerdictColour(doc, Field(bottom, 5));
+    doc.MoveTo(verdict_x, doc.Y());
+    doc.Write(kCardFontSize, Field(bottom, 5));
   } else {
-    writeCentredPieces(doc, plan.fitFactor);
-    setVerdictColour(doc, field(bottom, 5));
+    WriteCentredPieces(doc, plan.fit_factor);
+    SetVerdictColour(doc, Field(bottom, 5));
     doc.LineBreak(fit_layout::kCardLinePitch);
-    writeCentredPieces(doc, plan.verdict);
+    WriteCentredPieces(doc, plan.verdict);
   }
   doc.SetTextColor(0, 0, 0);
 }
 
 }  // namespace
 
-Names namesOf(const FitReportData& data) {
+Names NamesOf(const FitReportData& report) {
   Names names;
-  names.person = field(data.Header, 1) + " " + field(data.Header, 0);
-  names.company = field(data.Header, 3);
-  names.showCompany = names.company != kDefaultCompany;
-  names.operatorName = field(data.Bottom, 1) + " " + field(data.Bottom, 0);
+  names.person = Field(report.header, 1) + " " + Field(report.header, 0);
+  names.company = Field(report.header, 3);
+  names.show_company = names.company != kDefaultCompany;
+  names.operator_name = Field(report.bottom, 1) + " " + Field(report.bottom, 0);
   return names;
 }
 
-bool isPass(std::string_view verdict) {
+bool IsPass(std::string_view verdict) {
   const size_t first = verdict.find_first_not_of(" \t");
   if (first == std::string_view::npos) return false;
   verdict = verdict.substr(first, verdict.find_last_not_of(" \t") - first + 1);
@@ -200,44 +204,44 @@ bool isPass(std::string_view verdict) {
   return true;
 }
 
-void setVerdictColour(pdf::Document& doc, const std::string& verdict) {
-  if (isPass(verdict)) {
+void SetVerdictColour(pdf::Document& doc, const std::string& verdict) {
+  if (IsPass(verdict)) {
     doc.SetTextColor(0, 192, 0);
   } else {
     doc.SetTextColor(192, 0, 0);
   }
 }
 
-void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names,
-              const STime& now, const base::TimeZone& zone) {
+void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& names,
+              const STime& test_date, const base::TimeZone& zone) {
   // Measured in the card's font before anything is placed; selecting a font draws nothing.
   doc.SetFontSize(kCardFontSize);
-  const CardPlan plan = planCard(doc, data, names, now, zone);
+  const CardPlan plan = PlanCard(doc, report, names, test_date, zone);
   if (fit_layout::CardNeedsNewPage(doc.Y(), doc.PageSize().height, doc.PageBreakY(), plan.height,
-                                   plan.lastLineOffset)) {
+                                   plan.last_line_offset)) {
     doc.AddPage();
     doc.MoveTo(kCardTextLeft, kDefaultMargin);
   }
-  const double cardTop = doc.Y();
+  const double card_top = doc.Y();
   doc.LineBreak(fit_layout::kCardFirstLine);
   doc.MoveTo(kCardTextLeft, doc.Y());
 
   {
     const ElementScope card(doc, "Sect");
-    for (const CardLine& line : plan.above) cardLine(doc, line);
-    drawFitFactorLine(doc, data.Bottom, plan);
+    for (const CardLine& line : plan.above) DrawCardLine(doc, line);
+    DrawFitFactorLine(doc, report.bottom, plan);
     doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
-    cardLine(doc, plan.expiry);
+    DrawCardLine(doc, plan.expiry);
     {
       const ElementScope notes(doc, "P", WholeText(plan.notes.text), !plan.notes.text.empty());
-      writeCentredPieces(doc, plan.notes.pieces);
+      WriteCentredPieces(doc, plan.notes.pieces);
     }
   }
   MoveDown(doc, kStep);
 
   const ArtifactScope frame(doc);
   doc.SetDashPattern({5, 5}, 0);
-  doc.Rect(kCardFrameLeft, cardTop, kCardWidth, plan.height, RectStyle::kOutline);
+  doc.Rect(kCardFrameLeft, card_top, kCardWidth, plan.height, RectStyle::kOutline);
 }
 
 }  // namespace reporting::fit_parts

@@ -14,7 +14,7 @@ namespace reporting::fit_parts {
 
 // A field of a row, or empty text past the row's end: the reader guarantees the counts the report
 // needs, but a short row must never be read out of bounds.
-inline std::string field(const Row& row, size_t i) {
+inline std::string Field(const Row& row, size_t i) {
   return i < row.size() ? row[i] : std::string();
 }
 
@@ -22,21 +22,21 @@ inline std::string field(const Row& row, size_t i) {
 struct Names {
   std::string person;    // The subject.
   std::string company;   // Shown only when not the placeholder "default".
-  bool showCompany = false;
-  std::string operatorName;
+  bool show_company = false;
+  std::string operator_name;
 };
 
-Names namesOf(const FitReportData& data);
+Names NamesOf(const FitReportData& report);
 
 // The word pass in any letter case, blanks around it aside, is a pass; anything else is a failure.
-bool isPass(std::string_view verdict);
+bool IsPass(std::string_view verdict);
 
 // Green for a pass, red otherwise.
-void setVerdictColour(pdf::Document& doc, const std::string& verdict);
+void SetVerdictColour(pdf::Document& doc, const std::string& verdict);
 
 // The dashed wallet card, from the current position; it moves whole to the top of a new page when
 // it would not fit on this one.
-void drawCard(pdf::Document& doc, const FitReportData& data, const Names& names, const STime& now,
-              const base::TimeZone& zone);
+void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& names,
+              const STime& test_date, const base::TimeZone& zone);
 
 }  // namespace reporting::fit_parts

@@ -17,7 +17,7 @@
 namespace reporting {
 namespace {
 
-using fit_parts::field;
+using fit_parts::Field;
 using fit_parts::Names;
 using pdf::FontStyle;
 using pdf::RectStyle;
@@ -72,44 +72,44 @@ constexpr double kAfterSignatures = 30;
 // Text cell heights used for the page checks.
 constexpr double kRowHeight = kTextSize;
 
-bool fitsOnPage(const pdf::Document& doc, double y, double h) {
+bool FitsOnPage(const pdf::Document& doc, double y, double h) {
   return fit_layout::CellFits(y, h, doc.PageBreakY());
 }
 
 // The right edge of the information table's last column: the right margin.
-double rightEdge(const pdf::Document& doc) { return doc.PageSize().width - kDefaultMargin; }
+double RightEdge(const pdf::Document& doc) { return doc.PageSize().width - kDefaultMargin; }
 
 // The top of a block moved to a new page, leaving room above it for a bar's or frame's edge.
-double newPageTop() { return kDefaultMargin + kBarAboveRow; }
+double NewPageTop() { return kDefaultMargin + kBarAboveRow; }
 
-// Writes rows of text at the columns' left edges from `colTop`, without frames. A value too wide
+// Writes rows of text at the columns' left edges from `row_top`, without frames. A value too wide
 // for its column (where `wraps` allows) wraps within it, and the rows below move down by its extra
 // lines; a row that would cross the break line (notes of many lines) moves whole to a new page.
 // Leaves y at the last line of the last row.
-void drawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
-               double colTop, std::span<const Row> data, std::span<const CellTag> tags) {
-  const double fontHeight = doc.FontSize();
-  for (const Row& row : data) {
-    const WrappedRow wrapped = WrapRow(doc, cols, rightEdge(doc), wraps, row);
-    if (!fitsOnPage(doc, colTop, RowHeight(wrapped, kRowHeight, fontHeight))) {
+void DrawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
+               double row_top, std::span<const Row> rows, std::span<const CellTag> tags) {
+  const double font_height = doc.FontSize();
+  for (const Row& row : rows) {
+    const WrappedRow wrapped = WrapRow(doc, cols, RightEdge(doc), wraps, row);
+    if (!FitsOnPage(doc, row_top, RowHeight(wrapped, kRowHeight, font_height))) {
       doc.AddPage();
-      colTop = newPageTop();
+      row_top = NewPageTop();
     }
-    DrawWrappedRow(doc, cols, colTop, fontHeight, wrapped, tags);
-    colTop += RowHeight(wrapped, kRowPitch, fontHeight);
+    DrawWrappedRow(doc, cols, row_top, font_height, wrapped, tags);
+    row_top += RowHeight(wrapped, kRowPitch, font_height);
   }
 }
 
-void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& names) {
+void DrawSubject(pdf::Document& doc, const FitReportData& report, const Names& names) {
   doc.LineBreak(kSubjectBelowRule);
   doc.SetFontSize(kTitleSize);
-  const std::string subject = field(data.Header, 2) + " " + names.person;
+  const std::string subject = Field(report.header, 2) + " " + names.person;
   {
     const ElementScope paragraph(doc, "P", WholeText(subject));
     doc.WriteCentred(0, kTitleSize, subject);
   }
   MoveDown(doc, kStep);
-  if (names.showCompany) {
+  if (names.show_company) {
     // An empty company writes nothing but keeps its line.
     doc.SetFontSize(kHeadingSize);
     {
@@ -122,36 +122,36 @@ void drawSubject(pdf::Document& doc, const FitReportData& data, const Names& nam
 }
 
 // The PPE items joined by commas, nothing after the last.
-std::string joinPPE(const Row& items) {
+std::string JoinPpe(const Row& items) {
   std::string joined;
   for (const std::string& item : items) joined += item + ",";
   if (!joined.empty()) joined.pop_back();
   return joined;
 }
 
-Table infoRows(const FitReportData& data) {
-  const Row& header = data.Header;
-  const Row& mask = data.Mask;
-  const Row& bottom = data.Bottom;
+Table InformationRows(const FitReportData& report) {
+  const Row& header = report.header;
+  const Row& mask = report.mask;
+  const Row& bottom = report.bottom;
   Table rows = {
-      {"Respirator:", field(mask, 2), "Protocol:", field(mask, 0)},
-      {"Size & Type:", field(mask, 3) + " " + field(mask, 4), "Challenge Pressure:",
-       field(mask, 1)},
-      {"Serial Number:", field(header, 4), "Last Daily Verification:", field(header, 6)},
-      {"Minimum Fit Factor:", field(bottom, 2), "Last NIST Calibration:", field(header, 5)},
+      {"Respirator:", Field(mask, 2), "Protocol:", Field(mask, 0)},
+      {"Size & Type:", Field(mask, 3) + " " + Field(mask, 4), "Challenge Pressure:",
+       Field(mask, 1)},
+      {"Serial Number:", Field(header, 4), "Last Daily Verification:", Field(header, 6)},
+      {"Minimum Fit Factor:", Field(bottom, 2), "Last NIST Calibration:", Field(header, 5)},
   };
-  if (!field(bottom, 6).empty()) rows.push_back({"Notes: ", field(bottom, 6), "", ""});
-  if (!data.PPE.empty()) rows.push_back({"PPE:", joinPPE(data.PPE), "", ""});
+  if (!Field(bottom, 6).empty()) rows.push_back({"Notes: ", Field(bottom, 6), "", ""});
+  if (!report.ppe.empty()) rows.push_back({"PPE:", JoinPpe(report.ppe), "", ""});
   return rows;
 }
 
 // The information table and the separator line under it.
-void drawInformation(pdf::Document& doc, const FitReportData& data) {
+void DrawInformation(pdf::Document& doc, const FitReportData& report) {
   doc.SetFontSize(kTextSize);
-  const Table rows = infoRows(data);
+  const Table rows = InformationRows(report);
   {
     const ElementScope table(doc, "Table");
-    drawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows, kInfoTags);
+    DrawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows, kInfoTags);
   }
   MoveDown(doc, 1.5);
   const double y = doc.Y();
@@ -163,23 +163,23 @@ void drawInformation(pdf::Document& doc, const FitReportData& data) {
   MoveDown(doc, 1);
 }
 
-// The black bar with the white column titles; its text row is at `colTop`. Tagged, the `first`
+// The black bar with the white column titles; its text row is at `row_top`. Tagged, the `first`
 // bar's titles are the table's header row and a repeated bar is page furniture.
-void drawHeaderBar(pdf::Document& doc, double colTop, bool first) {
+void DrawHeaderBar(pdf::Document& doc, double row_top, bool first) {
   {
     const ArtifactScope bar(doc);
-    doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kFill);
+    doc.Rect(kBarLeft, row_top - kBarAboveRow, kBarWidth, kBarHeight, RectStyle::kFill);
   }
   doc.SetTextColor(255, 255, 255);
   doc.SetFontStyle(FontStyle::kBold);
   const char* titles[] = {"Step", "Fit Factor", "Leak Rate"};
-  pdf::tagging::ElementInfo columnHeader;
-  columnHeader.scope = pdf::tagging::Scope::kColumn;
-  const ElementScope headerRow(doc, "TR", {}, first);
+  pdf::tagging::ElementInfo column_header;
+  column_header.scope = pdf::tagging::Scope::kColumn;
+  const ElementScope header_row(doc, "TR", {}, first);
   if (!first) doc.BeginArtifact();
   for (size_t i = 0; i < std::size(kStepCols); ++i) {
-    const ElementScope title(doc, "TH", columnHeader, first);
-    doc.MoveTo(kStepCols[i], colTop);
+    const ElementScope title(doc, "TH", column_header, first);
+    doc.MoveTo(kStepCols[i], row_top);
     doc.Write(kTextSize, titles[i]);
   }
   if (!first) doc.EndArtifact();
@@ -187,11 +187,11 @@ void drawHeaderBar(pdf::Document& doc, double colTop, bool first) {
   doc.SetFontStyle(FontStyle::kRegular);
 }
 
-Table stepRows(const Table& steps) {
+Table StepRows(const Table& steps) {
   Table rows;
   rows.reserve(steps.size());
   for (const Row& step : steps) {
-    rows.push_back({field(step, 0) + " " + field(step, 1), field(step, 3), field(step, 2)});
+    rows.push_back({Field(step, 0) + " " + Field(step, 1), Field(step, 3), Field(step, 2)});
   }
   return rows;
 }
@@ -199,63 +199,63 @@ Table stepRows(const Table& steps) {
 // The header bar and the step rows. Rows that would cross the break line continue at the top of
 // a new page under a repeated bar, so that every page of steps keeps its column titles; a row
 // whose step name wraps stays whole and counts all its lines. Tagged, it begins the steps table,
-// which the overall row ends (drawOverall).
-void drawSteps(pdf::Document& doc, const Table& steps) {
+// which the overall row ends (DrawOverall).
+void DrawSteps(pdf::Document& doc, const Table& steps) {
   doc.BeginElement("Table");
-  const double fontHeight = doc.FontSize();
+  const double font_height = doc.FontSize();
   std::vector<WrappedRow> rows;
-  for (const Row& row : stepRows(steps)) {
+  for (const Row& row : StepRows(steps)) {
     rows.push_back(WrapRow(doc, kStepCols, kStepTableRight, kStepWraps, row));
   }
   // From the top of a row's first line to the bottom of its last.
-  auto textHeight = [&](const WrappedRow& row) { return RowHeight(row, kRowHeight, fontHeight); };
+  auto text_height = [&](const WrappedRow& row) { return RowHeight(row, kRowHeight, font_height); };
 
-  double colTop = doc.Y();
-  if (!rows.empty() && !fitsOnPage(doc, colTop + kFirstStepBelowBar, textHeight(rows[0]))) {
+  double row_top = doc.Y();
+  if (!rows.empty() && !FitsOnPage(doc, row_top + kFirstStepBelowBar, text_height(rows[0]))) {
     doc.AddPage();
-    colTop = newPageTop();
+    row_top = NewPageTop();
   }
   size_t next = 0;
   for (bool first = true;; first = false) {
-    drawHeaderBar(doc, colTop, first);
-    double top = colTop + kFirstStepBelowBar;
+    DrawHeaderBar(doc, row_top, first);
+    double top = row_top + kFirstStepBelowBar;
     // At least one row per page, so that the table always ends.
     for (size_t drawn = 0; next < rows.size(); ++drawn, ++next) {
-      if (drawn > 0 && !fitsOnPage(doc, top, textHeight(rows[next]))) break;
-      DrawWrappedRow(doc, kStepCols, top, fontHeight, rows[next], kStepTags);
-      top += RowHeight(rows[next], kRowPitch, fontHeight);
+      if (drawn > 0 && !FitsOnPage(doc, top, text_height(rows[next]))) break;
+      DrawWrappedRow(doc, kStepCols, top, font_height, rows[next], kStepTags);
+      top += RowHeight(rows[next], kRowPitch, font_height);
     }
     if (next == rows.size()) return;
     doc.AddPage();
-    colTop = newPageTop();
+    row_top = NewPageTop();
   }
 }
 
 // The framed overall row and the coloured verdict under it, kept together on one page.
-void drawOverall(pdf::Document& doc, const Row& bottom) {
+void DrawOverall(pdf::Document& doc, const Row& bottom) {
   // Measured in bold, as written; a fit factor or leak rate too wide for its column wraps within it
   // and the frame grows by its extra lines.
   doc.SetFontStyle(FontStyle::kBold);
-  const Row texts = {"Overall", field(bottom, 3), field(bottom, 4)};
+  const Row texts = {"Overall", Field(bottom, 3), Field(bottom, 4)};
   const WrappedRow row = WrapRow(doc, kStepCols, kStepTableRight, kOverallWraps, texts);
   const double extra = RowHeight(row, 0, kTextSize);
 
-  double colTop = doc.Y() + kOverallBelowLastRow;
-  if (!fitsOnPage(doc, colTop + extra + kVerdictBelowOverall, kTitleSize)) {
+  double row_top = doc.Y() + kOverallBelowLastRow;
+  if (!FitsOnPage(doc, row_top + extra + kVerdictBelowOverall, kTitleSize)) {
     doc.AddPage();
-    colTop = newPageTop();
+    row_top = NewPageTop();
   }
   {
     const ArtifactScope frame(doc);
-    doc.Rect(kBarLeft, colTop - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
+    doc.Rect(kBarLeft, row_top - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
   }
-  DrawWrappedRow(doc, kStepCols, colTop, kTextSize, row, kStepTags);
-  doc.EndElement();  // The steps table, begun by drawSteps.
+  DrawWrappedRow(doc, kStepCols, row_top, kTextSize, row, kStepTags);
+  doc.EndElement();  // The steps table, begun by DrawSteps.
   doc.SetFontStyle(FontStyle::kRegular);
 
-  const std::string verdict = field(bottom, 5);
-  doc.MoveTo(kVerdictLeft, colTop + extra + kVerdictBelowOverall);
-  fit_parts::setVerdictColour(doc, verdict);
+  const std::string verdict = Field(bottom, 5);
+  doc.MoveTo(kVerdictLeft, row_top + extra + kVerdictBelowOverall);
+  fit_parts::SetVerdictColour(doc, verdict);
   doc.SetFontSize(kTitleSize);
   {
     const ElementScope paragraph(doc, "P", WholeText(verdict), !verdict.empty());
@@ -267,18 +267,18 @@ void drawOverall(pdf::Document& doc, const Row& bottom) {
 
 // A hand-drawn signature at a fifth of its size with its own origin at `origin`; a pen-up point
 // ends a stroke and the next visible point starts a new one.
-void drawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Point origin) {
-  bool needmoved = true;
+void DrawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Point origin) {
+  bool new_stroke = true;
   for (const SigPoint& point : points) {
     if (!point.Vis) {
-      needmoved = true;
+      new_stroke = true;
       continue;
     }
     const double x = point.X / kSigScale + origin.x;
     const double y = point.Y / kSigScale + origin.y;
-    if (needmoved) {
+    if (new_stroke) {
       doc.MoveTo(x, y);
-      needmoved = false;
+      new_stroke = false;
     } else {
       doc.LineTo(x, y);
     }
@@ -287,7 +287,7 @@ void drawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Poin
 }
 
 // One signature line with the signer's name under it; returns the line's left end.
-pdf::Point drawSignatureLine(pdf::Document& doc, const std::string& name) {
+pdf::Point DrawSignatureLine(pdf::Document& doc, const std::string& name) {
   doc.MoveTo(kSigLineLeft, doc.Y());
   const pdf::Point start = doc.Position();
   doc.LineTo(kSigLineRight, start.y);
@@ -303,7 +303,7 @@ pdf::Point drawSignatureLine(pdf::Document& doc, const std::string& name) {
 
 // Tagged, a drawn signature is a figure that a reader names by its signer; it is read before the
 // name under its line, though drawn after both lines. None for a signature without points.
-pdf::tagging::ElementId addSignatureFigure(pdf::Document& doc, const SigPoints& points,
+pdf::tagging::ElementId AddSignatureFigure(pdf::Document& doc, const SigPoints& points,
                                            const std::string& signer) {
   if (points.empty()) return 0;
   pdf::tagging::ElementInfo info;
@@ -313,33 +313,37 @@ pdf::tagging::ElementId addSignatureFigure(pdf::Document& doc, const SigPoints& 
 
 // Both signature lines, names and drawn signatures, kept together on one page. On a new page the
 // first line sits low enough that the signature drawn above it starts at the top margin.
-void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& subsig,
-                    const SigPoints& opsig) {
-  const double blockBottom =
+void DrawSignatures(pdf::Document& doc, const Names& names, const SigPoints& subject_signature,
+                    const SigPoints& operator_signature) {
+  const double block_bottom =
       kSigAboveVerdict + kNameBelowLine + kNameToNextLine + kNameBelowLine;  // Top of 2nd name.
   double gap = kSigAboveVerdict;
-  if (!fitsOnPage(doc, doc.Y() + blockBottom, kTextSize)) {
+  if (!FitsOnPage(doc, doc.Y() + block_bottom, kTextSize)) {
     doc.AddPage();
     gap = -kSigOffsetY;
   }
   doc.LineBreak(gap);
   doc.SetFontSize(kTextSize);
-  const pdf::tagging::ElementId figure1 = addSignatureFigure(doc, subsig, names.person);
-  pdf::Point sig1 = drawSignatureLine(doc, names.person);
+  const pdf::tagging::ElementId subject_figure =
+      AddSignatureFigure(doc, subject_signature, names.person);
+  pdf::Point subject_line = DrawSignatureLine(doc, names.person);
   doc.LineBreak(kNameToNextLine);
-  const pdf::tagging::ElementId figure2 = addSignatureFigure(doc, opsig, names.operatorName);
-  pdf::Point sig2 = drawSignatureLine(doc, names.operatorName);
+  const pdf::tagging::ElementId operator_figure =
+      AddSignatureFigure(doc, operator_signature, names.operator_name);
+  pdf::Point operator_line = DrawSignatureLine(doc, names.operator_name);
   doc.LineBreak(kAfterSignatures);
   const pdf::Point back = doc.Position();
 
-  if (!subsig.empty()) {
-    doc.EnterElement(figure1);
-    drawSignatureStrokes(doc, subsig, {sig1.x + kSigOffsetX, sig1.y + kSigOffsetY});
+  if (!subject_signature.empty()) {
+    doc.EnterElement(subject_figure);
+    DrawSignatureStrokes(doc, subject_signature,
+                         {subject_line.x + kSigOffsetX, subject_line.y + kSigOffsetY});
     doc.EndElement();
   }
-  if (!opsig.empty()) {
-    doc.EnterElement(figure2);
-    drawSignatureStrokes(doc, opsig, {sig2.x + kSigOffsetX, sig2.y + kSigOffsetY});
+  if (!operator_signature.empty()) {
+    doc.EnterElement(operator_figure);
+    DrawSignatureStrokes(doc, operator_signature,
+                         {operator_line.x + kSigOffsetX, operator_line.y + kSigOffsetY});
     doc.EndElement();
   }
   doc.MoveTo(back.x, back.y);
@@ -347,31 +351,31 @@ void drawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
 
 }  // namespace
 
-pdf::Document GenerateFitReport(const FitReportData& frData, const SigPoints& subsig,
-                                const SigPoints& opsig, Settings settings,
+pdf::Document GenerateFitReport(const FitReportData& report, const SigPoints& subject_signature,
+                                const SigPoints& operator_signature, Settings settings,
                                 const ReportContext& context) {
-  const STime now = ParseTestDate(frData.Header, context.zone).date;
-  const Names names = fit_parts::namesOf(frData);
+  const STime test_date = ParseTestDate(report.header, context.zone).date;
+  const Names names = fit_parts::NamesOf(report);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture);
   // A report that runs onto more pages numbers them like the list reports do.
   SetPageNumberFooter(doc);
-  const double pWidth = doc.PageSize().width;
+  const double page_width = doc.PageSize().width;
   Letterhead head;
   head.title = kTitle;
-  head.date_text = now.LongFormat(context.zone);
+  head.date_text = test_date.LongFormat(context.zone);
   head.rule_right = kRuleRight;
   head.logo_path = settings.logo;
-  head.logo_x = pWidth - kLogoFromRight;
+  head.logo_x = page_width - kLogoFromRight;
   const pdf::Point start = DrawLetterhead(doc, settings, head);
 
   doc.MoveTo(start.x, start.y);
-  drawSubject(doc, frData, names);
-  drawInformation(doc, frData);
-  drawSteps(doc, frData.Data);
-  drawOverall(doc, frData.Bottom);
-  drawSignatures(doc, names, subsig, opsig);
-  fit_parts::drawCard(doc, frData, names, now, context.zone);
+  DrawSubject(doc, report, names);
+  DrawInformation(doc, report);
+  DrawSteps(doc, report.steps);
+  DrawOverall(doc, report.bottom);
+  DrawSignatures(doc, names, subject_signature, operator_signature);
+  fit_parts::DrawCard(doc, report, names, test_date, context.zone);
   KeepPageNumbersIfSeveralPages(doc);
   return doc;
 }

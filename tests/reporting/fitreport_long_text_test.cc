@@ -35,16 +35,16 @@ constexpr const char* kLongRespirator = "3M 7502 Half Facepiece Elastomeric with
 // A fit test as an occupational health office types it.
 FitReportData LongData(size_t steps) {
   FitReportData data;
-  data.Header = {"Doe", "Jane", "Senior Laboratory Technician",
+  data.header = {"Doe", "Jane", "Senior Laboratory Technician",
                  "Northwind Chemical Company of the Pacific Northwest", "PFT-20417", "2024-01-15",
                  "2024-06-03", "1717430400"};
-  data.Mask = {"OSHA CNP", "15.0 mmH2O", kLongRespirator, "Medium", "Elastomeric"};
-  data.Bottom = {"Whitaker", "Sam", "100", "318", "0.31%", "Fail", kLongNotes};
+  data.mask = {"OSHA CNP", "15.0 mmH2O", kLongRespirator, "Medium", "Elastomeric"};
+  data.bottom = {"Whitaker", "Sam", "100", "318", "0.31%", "Fail", kLongNotes};
   for (size_t i = 1; i <= steps; ++i) {
-    data.Data.push_back({std::to_string(i), "Head Side to Side", "0.2" + std::to_string(i % 10) + "%",
+    data.steps.push_back({std::to_string(i), "Head Side to Side", "0.2" + std::to_string(i % 10) + "%",
                          std::to_string(100 + i)});
   }
-  data.PPE = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots"};
+  data.ppe = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots"};
   return data;
 }
 
@@ -146,7 +146,7 @@ TEST_F(FitReportLongTextTest, InformationValuesWrapWithinTheirColumn) {
 TEST_F(FitReportLongTextTest, StepRowsThatWrapStayWholeOnOnePage) {
   FitReportData data = LongData(0);
   for (int i = 1; i <= 30; ++i) {
-    data.Data.push_back({std::to_string(i), "Bending over to touch the toes, then standing up again",
+    data.steps.push_back({std::to_string(i), "Bending over to touch the toes, then standing up again",
                          "0.21%", "150"});
   }
   const pdf::Document doc = Render(data);
@@ -210,9 +210,9 @@ TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole
     for (size_t steps = 0; steps <= 24; steps += 2) {
       SCOPED_TRACE(c.name + ", " + std::to_string(steps) + " steps");
       FitReportData data = LongData(steps);
-      data.Header[3] = c.company;
-      data.Bottom[3] = c.fitFactor;
-      data.Bottom[5] = c.verdict;
+      data.header[3] = c.company;
+      data.bottom[3] = c.fitFactor;
+      data.bottom[5] = c.verdict;
       const pdf::Document doc = Render(data);
       const PageDrawing page = ReadPage(doc, doc.PageCount());
       Rectangle frame;
@@ -247,7 +247,7 @@ TEST_F(FitReportLongTextTest, ReportsOfSeveralPagesNumberEveryPageAndOnePageRepo
                                          {60, kLongNotes, 3}}) {
     SCOPED_TRACE(std::to_string(c.steps) + " steps");
     FitReportData data = LongData(c.steps);
-    data.Bottom[6] = c.notes;
+    data.bottom[6] = c.notes;
     pdf::Document doc = Render(data);
     const int pages = doc.PageCount();
     EXPECT_EQ(pages, c.pages);

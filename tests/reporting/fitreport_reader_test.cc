@@ -58,11 +58,11 @@ TEST(ReadFitReportDataTest, CutsRowsByMode) {
   for (const Case& c : cases) {
     base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
     ASSERT_TRUE(record.ok()) << c.name << ": " << record.error();
-    EXPECT_EQ(record.value().Header[0], "Doe") << c.name;
-    EXPECT_EQ(record.value().Mask[0], "M1") << c.name;
-    EXPECT_EQ(record.value().Data.size(), c.data_rows) << c.name;
-    EXPECT_EQ(record.value().Bottom, c.bottom) << c.name;
-    EXPECT_EQ(record.value().PPE, c.ppe) << c.name;
+    EXPECT_EQ(record.value().header[0], "Doe") << c.name;
+    EXPECT_EQ(record.value().mask[0], "M1") << c.name;
+    EXPECT_EQ(record.value().steps.size(), c.data_rows) << c.name;
+    EXPECT_EQ(record.value().bottom, c.bottom) << c.name;
+    EXPECT_EQ(record.value().ppe, c.ppe) << c.name;
   }
 }
 
@@ -70,7 +70,7 @@ TEST(ReadFitReportDataTest, StepsKeepTheirOrder) {
   base::Result<FitReportData> record =
       ReadFitReportArgument(Lines({kHeader, kMask, "1,a,b,c", "2,d,e,f,g", kBottom}), false);
   ASSERT_TRUE(record.ok()) << record.error();
-  EXPECT_EQ(record.value().Data, (Table{{"1", "a", "b", "c"}, {"2", "d", "e", "f", "g"}}));
+  EXPECT_EQ(record.value().steps, (Table{{"1", "a", "b", "c"}, {"2", "d", "e", "f", "g"}}));
 }
 
 TEST(ReadFitReportDataTest, RefusesTooFewRows) {
@@ -153,8 +153,8 @@ TEST(ReadFitReportDataTest, NotesThatNamePpeAreOrdinaryData) {
       ReadFitReportData(Lines({kHeader, kMask, "1,a,b,c", bottom, "ppe:Safety Glasses,Ear Plugs"}),
                         true);
   ASSERT_TRUE(record.ok()) << record.error();
-  EXPECT_EQ(record.value().Bottom[6], "checked; ppe: glasses reviewed");
-  EXPECT_EQ(record.value().PPE, (Row{"Safety Glasses", "Ear Plugs"}));
+  EXPECT_EQ(record.value().bottom[6], "checked; ppe: glasses reviewed");
+  EXPECT_EQ(record.value().ppe, (Row{"Safety Glasses", "Ear Plugs"}));
 }
 
 TEST(ReadFitReportDataTest, HeaderWithoutDateIsAccepted) {
@@ -175,15 +175,15 @@ TEST(ReadFitReportDataTest, ReadsFromFile) {
   std::string path = dir.Write("t1", Lines({kHeader, kMask, "1,a,b,c", kBottom}));
   base::Result<FitReportData> record = ReadFitReportArgument(path, false);
   ASSERT_TRUE(record.ok()) << record.error();
-  EXPECT_EQ(record.value().Data.size(), 1u);
+  EXPECT_EQ(record.value().steps.size(), 1u);
 }
 
 TEST(FormatRecordLineTest, ShowsMembersInOrder) {
   FitReportData record;
-  record.Header = {"h1", "h2"};
-  record.Mask = {"m1"};
-  record.Bottom = {"b1", ""};
-  record.Data = {{"d1", "d2"}, {"d3"}};
+  record.header = {"h1", "h2"};
+  record.mask = {"m1"};
+  record.bottom = {"b1", ""};
+  record.steps = {{"d1", "d2"}, {"d3"}};
   EXPECT_EQ(FormatRecordLine(record), "&{[h1 h2] [m1] [b1 ] [[d1 d2] [d3]] []}");
   EXPECT_EQ(FormatRecordLine(FitReportData{}), "&{[] [] [] [] []}");
 }

@@ -42,12 +42,12 @@ constexpr const char* kTestDate = "1709647629";
 // A subject tested with a half mask: company, the four fixed information rows, no notes, no PPE.
 FitReportData SampleData(size_t steps = 0) {
   FitReportData data;
-  data.Header = {"Doe", "Jane", "Ms.", "Acme Ltd", "SN-1042", "01/10/2024", "03/05/2024",
+  data.header = {"Doe", "Jane", "Ms.", "Acme Ltd", "SN-1042", "01/10/2024", "03/05/2024",
                  kTestDate};
-  data.Mask = {"OSHA Fast", "0.25 inH2O", "3M 7502", "Medium", "Half Mask"};
-  data.Bottom = {"Smith", "John", "100", "250", "0.40%", "Pass", ""};
+  data.mask = {"OSHA Fast", "0.25 inH2O", "3M 7502", "Medium", "Half Mask"};
+  data.bottom = {"Smith", "John", "100", "250", "0.40%", "Pass", ""};
   for (size_t i = 1; i <= steps; ++i) {
-    data.Data.push_back({"Exercise", std::to_string(i), "0.4" + std::to_string(i % 10) + "%",
+    data.steps.push_back({"Exercise", std::to_string(i), "0.4" + std::to_string(i % 10) + "%",
                          std::to_string(200 + i)});
   }
   return data;
@@ -125,7 +125,7 @@ class FitReportLayoutTest : public ::testing::Test {
 
   // Run control prints what was wrong with the test date before the report is drawn.
   void PrintDateMessages(const FitReportData& data) {
-    for (const std::string& message : ParseTestDate(data.Header, context_.zone).messages) {
+    for (const std::string& message : ParseTestDate(data.header, context_.zone).messages) {
       out_ << message << '\n';
     }
   }
@@ -143,7 +143,7 @@ TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
   for (const Case& c : std::vector<Case>{{"Acme Ltd", 0}, {"default", -13.2}}) {
     SCOPED_TRACE(c.company);
     FitReportData data = SampleData();
-    data.Header[3] = c.company;
+    data.header[3] = c.company;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const double sY = RuleY(page);
@@ -250,8 +250,8 @@ TEST_F(FitReportLayoutTest, NotesAndPpeAddInformationRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notes + "|" + c.ppeValue);
     FitReportData data = SampleData();
-    data.Bottom[6] = c.notes;
-    data.PPE = c.ppe;
+    data.bottom[6] = c.notes;
+    data.ppe = c.ppe;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const double sY = RuleY(page);
@@ -290,7 +290,7 @@ TEST_F(FitReportLayoutTest, PassInAnyCaseAndBetweenBlanksIsGreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.verdict + "]");
     FitReportData data = SampleData(2);
-    data.Bottom[5] = c.verdict;
+    data.bottom[5] = c.verdict;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     std::vector<TextRun> runs;
@@ -347,8 +347,8 @@ TEST_F(FitReportLayoutTest, CardLinesStandAtTheirOffsetsWithAndWithoutCompany) {
   for (bool company : {true, false}) {
     SCOPED_TRACE(company);
     FitReportData data = SampleData(1);
-    data.Bottom[6] = "Clean shaven";
-    if (!company) data.Header[3] = "default";
+    data.bottom[6] = "Clean shaven";
+    if (!company) data.header[3] = "default";
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const std::vector<Rectangle> cards = DashedRectangles(page);
@@ -399,7 +399,7 @@ TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRate
   for (const Case& c : cases) {
     SCOPED_TRACE(c.leakRate);
     FitReportData data = SampleData(1);
-    data.Bottom[4] = c.leakRate;
+    data.bottom[4] = c.leakRate;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const double w1 = scratch.TextWidth("Overall Fit Factor: 250     ");
@@ -482,7 +482,7 @@ TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
     SCOPED_TRACE(c.dateLine);
     out_.str("");
     FitReportData data = SampleData(1);
-    data.Header = c.header;
+    data.header = c.header;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const TextRun date = Only(page, c.dateLine);
@@ -504,9 +504,9 @@ TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
 
 TEST_F(FitReportLayoutTest, ShortRowsAreNeverReadPastTheirEnd) {
   FitReportData data;
-  data.Header = {"Doe", "Jane"};
-  data.Bottom = {"Smith"};
-  data.Data = {{"Exercise"}, {}};
+  data.header = {"Doe", "Jane"};
+  data.bottom = {"Smith"};
+  data.steps = {{"Exercise"}, {}};
   const pdf::Document doc = Render(data);
   const PageDrawing page = ReadPage(doc, 1);
   EXPECT_EQ(page.Find("Jane Doe").size(), 2u);
@@ -551,8 +551,8 @@ TEST_F(FitReportLayoutTest, ACardThatDoesNotFitStandsAloneAtTheTopOfANewPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     FitReportData data = SampleData(c.steps);
-    data.Bottom[6] = "Clean shaven";
-    data.PPE = {"Safety glasses", "Ear plugs"};
+    data.bottom[6] = "Clean shaven";
+    data.ppe = {"Safety glasses", "Ear plugs"};
     const pdf::Document doc = Render(data);
     ASSERT_EQ(doc.PageCount(), c.cardPage);
     const PageDrawing first = ReadPage(doc, 1);
@@ -623,8 +623,8 @@ TEST_F(FitReportLayoutTest, LongReportsStayLegibleAcrossPages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     FitReportData data = SampleData(c.steps);
-    data.Bottom[6] = "Clean shaven";
-    data.PPE = {"Safety glasses", "Ear plugs"};
+    data.bottom[6] = "Clean shaven";
+    data.ppe = {"Safety glasses", "Ear plugs"};
     const pdf::Document doc = Render(data, signature, signature);
     ASSERT_EQ(doc.PageCount(), c.pages);
     ExpectLegible(doc, c.steps);

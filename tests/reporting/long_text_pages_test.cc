@@ -75,20 +75,20 @@ void ExpectReadable(const pdf::Document& doc, const Columns& columns = {}) {
 
 FitReportData FitData(size_t steps, const std::string& stepName) {
   FitReportData data;
-  data.Header = {"Papadopoulos-Whitaker", "Alexandra", "Senior Laboratory Technician",
+  data.header = {"Papadopoulos-Whitaker", "Alexandra", "Senior Laboratory Technician",
                  "Northwind Chemical Company of the Pacific Northwest, Occupational Health Division",
                  "PFT-20417", "2024-01-15", "2024-06-03", "1717430400"};
-  data.Mask = {"OSHA Fast CNP REDON (modified for beards)", "15.0 mmH2O",
+  data.mask = {"OSHA Fast CNP REDON (modified for beards)", "15.0 mmH2O",
                "3M 7502 Half Facepiece Elastomeric with Cool Flow Valve", "Medium", "Elastomeric"};
-  data.Bottom = {"Whitaker-Fennimore", "Samuel", "100", "318 (exercise 3, lowest of three)",
+  data.bottom = {"Whitaker-Fennimore", "Samuel", "100", "318 (exercise 3, lowest of three)",
                  "0.31% (mean of all exercises)", "Fail - retest required after shaving",
                  "Annual fit test; clean shaven; subject reports discomfort at the bridge of the nose "
                  "after ten minutes of wear"};
   for (size_t i = 1; i <= steps; ++i) {
-    data.Data.push_back({std::to_string(i), stepName, "0.2" + std::to_string(i % 10) + "%",
+    data.steps.push_back({std::to_string(i), stepName, "0.2" + std::to_string(i % 10) + "%",
                          std::to_string(100 + i)});
   }
-  data.PPE = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots",
+  data.ppe = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots",
               "Chemical Splash Goggles"};
   return data;
 }
@@ -110,7 +110,7 @@ TEST(LongTextPages, FitReport) {
                                     testing_support::ReadPicturesFromDisk()};
         const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
         FitReportData data = FitData(steps, name);
-        if (longNotes) data.Bottom[6] = pageOfNotes;
+        if (longNotes) data.bottom[6] = pageOfNotes;
         pdf::Document doc = GenerateFitReport(data, signature, signature, settings, context);
         doc.SetCompression(false);
         ExpectReadable(doc);
