@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sig = split == std::string::npos ? "" : bytes.substr(split + 1);
   auto record = reporting::ReadFitReportData(table, true);
   if (!record.ok()) return 0;
-  auto lines = reporting::ReadCSVSigFile(sig);
+  auto lines = reporting::SplitSignatureLines(sig);
   if (!lines.ok()) return 0;
   auto points = reporting::ThinSignature(reporting::ParseSignatures(lines.value()));
   (void)reporting::ParseTestDate(record.value().header, base::ProcessTimeZone());
   reporting::Settings settings;
-  settings.l1 = "Fuzz";
+  settings.line1 = "Fuzz";
   settings.logo = FUZZ_LOGO;
   reporting::ReportContext context{0, base::ProcessTimeZone()};
   auto doc = reporting::GenerateFitReport(record.value(), points, points, settings, context);

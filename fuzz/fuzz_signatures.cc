@@ -11,13 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  auto lines = reporting::ReadCSVSigFile(bytes);
+  auto lines = reporting::SplitSignatureLines(bytes);
   if (!lines.ok()) return 0;  // Only more lines than the limit, which a fuzz input never holds.
   auto points = reporting::ParseSignatures(lines.value());
   if (points.size() != lines.value().size()) __builtin_trap();
   for (const auto& point : points) {
-    if (!std::isfinite(point.X) || !std::isfinite(point.Y)) __builtin_trap();
-    if (point.Vis != (point.X != 0 && point.Y != 0)) __builtin_trap();
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) __builtin_trap();
+    if (point.visible != (point.x != 0 && point.y != 0)) __builtin_trap();
   }
   // A small limit, so that short inputs are thinned too.
   constexpr size_t kLimit = 64;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0;  // Each thinned point is a later point of the original list.
   for (const auto& point : thinned) {
     while (at < points.size() &&
-           !(points[at].X == point.X && points[at].Y == point.Y && points[at].Vis == point.Vis)) {
+           !(points[at].x == point.x && points[at].y == point.y && points[at].visible == point.visible)) {
       ++at;
     }
     if (at == points.size()) __builtin_trap();
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto drawn_strokes = [](const reporting::SigPoints& list) {
     size_t strokes = 0;
     for (size_t i = 1; i < list.size(); ++i) {
-      if (list[i].Vis && list[i - 1].Vis && (i == 1 || !list[i - 2].Vis)) ++strokes;
+      if (list[i].visible && list[i - 1].visible && (i == 1 || !list[i - 2].visible)) ++strokes;
     }
     return strokes;
   };

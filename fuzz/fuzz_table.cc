@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)reporting::ReadCalibrationSummaryData(std::string(bytes));
   (void)reporting::ReadFitTestLogData(std::string(bytes));
   // Text fails to parse only over a field limit, and a table read stays within them.
-  auto table = reporting::ReadCSVFile(bytes);
+  auto table = reporting::ReadTable(bytes);
   if (!table.ok()) {
     if (!table.status().refused()) __builtin_trap();
     return 0;

@@ -274,7 +274,7 @@ reporting::SigPoints Run::ReadSignature(const Source& source, const char* whose)
   {
     base::Result<std::string> text = ReadSignatureText(source, system_);
     base::Result<std::vector<std::string>> lines =
-        text.ok() ? reporting::ReadCSVSigFile(text.value())
+        text.ok() ? reporting::SplitSignatureLines(text.value())
                   : base::Result<std::vector<std::string>>(text.status());
     if (lines.ok()) {
       points = reporting::ParseSignatures(lines.value());

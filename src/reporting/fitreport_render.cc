@@ -270,12 +270,12 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
 void DrawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Point origin) {
   bool new_stroke = true;
   for (const SigPoint& point : points) {
-    if (!point.Vis) {
+    if (!point.visible) {
       new_stroke = true;
       continue;
     }
-    const double x = point.X / kSigScale + origin.x;
-    const double y = point.Y / kSigScale + origin.y;
+    const double x = point.x / kSigScale + origin.x;
+    const double y = point.y / kSigScale + origin.y;
     if (new_stroke) {
       doc.MoveTo(x, y);
       new_stroke = false;

@@ -111,12 +111,12 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   doc.BeginElement("Document");
   doc.SetFont("Times", pdf::FontStyle::kBold, kHeadingSize);
   doc.SetPageCountText(head.page_count_in_settings);
-  WriteParagraph(doc, "P", kHeadingSize, settings.l1, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line1, false);
   MoveDown(doc, kLetterheadStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
-  WriteParagraph(doc, "P", kHeadingSize, settings.l2, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line2, false);
   MoveDown(doc, kLetterheadStep);
-  WriteParagraph(doc, "P", kHeadingSize, settings.l3, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line3, false);
   MoveDown(doc, kLetterheadStep);
   doc.SetPageCountText(false);
   // A reader meets the logo after the company's lines, though it is placed last.

@@ -64,9 +64,9 @@ class LineCollector {
 // The key is looked for only before the first "=", so a value that happens to hold a key text
 // (a logo path through a folder named Line1) does not redirect the line.
 std::string* FieldForKey(std::string_view key, Settings& settings) {
-  if (key.find("Line1") != std::string_view::npos) return &settings.l1;
-  if (key.find("Line2") != std::string_view::npos) return &settings.l2;
-  if (key.find("Line3") != std::string_view::npos) return &settings.l3;
+  if (key.find("Line1") != std::string_view::npos) return &settings.line1;
+  if (key.find("Line2") != std::string_view::npos) return &settings.line2;
+  if (key.find("Line3") != std::string_view::npos) return &settings.line3;
   if (key.find("Logo") != std::string_view::npos) return &settings.logo;
   if (key.find("Archive") != std::string_view::npos) return &settings.archive;
   if (key.find("Accessible") != std::string_view::npos) return &settings.accessible;

@@ -14,9 +14,9 @@ namespace reporting {
 // archival format and the accessibility standard asked for (empty: an ordinary PDF), and the
 // language a tagged report declares (empty: kDefaultLanguage).
 struct Settings {
-  std::string l1;
-  std::string l2;
-  std::string l3;
+  std::string line1;
+  std::string line2;
+  std::string line3;
   std::string logo;
   std::string location;
   std::string archive;

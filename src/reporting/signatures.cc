@@ -100,9 +100,9 @@ struct Stroke {
 std::vector<Stroke> DrawnStrokes(const SigPoints& points) {
   std::vector<Stroke> strokes;
   for (size_t i = 0; i < points.size(); ++i) {
-    if (!points[i].Vis) continue;
+    if (!points[i].visible) continue;
     size_t last = i;
-    while (last + 1 < points.size() && points[last + 1].Vis) ++last;
+    while (last + 1 < points.size() && points[last + 1].visible) ++last;
     if (last > i) strokes.push_back({i, last});
     i = last;
   }
@@ -152,7 +152,7 @@ SigPoints ThinSignature(const SigPoints& points, size_t max_points) {
   return thinned;
 }
 
-base::Result<std::vector<std::string>> ReadCSVSigFile(std::string_view text) {
+base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text) {
   return SplitLines(text);
 }
 

@@ -11,11 +11,12 @@
 
 namespace reporting {
 
-// One pen position; Vis is false for a pen-up point (the next visible point starts a new stroke).
+// One pen position; `visible` is false for a pen-up point (the next visible point starts a new
+// stroke).
 struct SigPoint {
-  double X = 0;
-  double Y = 0;
-  bool Vis = false;
+  double x = 0;
+  double y = 0;
+  bool visible = false;
 };
 using SigPoints = std::vector<SigPoint>;
 
@@ -31,7 +32,7 @@ inline constexpr size_t kMaxDrawnSigPoints = 50'000;
 // Splits a signature text (an inline block or a file's content, as run control read it) at every
 // LF; a CR before an LF or at the very end belongs to the line end and is dropped. Fails only for a
 // text of more lines than the limit (a Status::Refusal naming it).
-base::Result<std::vector<std::string>> ReadCSVSigFile(std::string_view text);
+base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text);
 
 // One point per line. A line without a comma, or whose x or y is zero or does not read in full as a
 // finite plain decimal number, is a pen-up point.

@@ -14,7 +14,7 @@ std::string Plural(size_t count, const char* noun) {
 
 }  // namespace
 
-base::Result<Table> ReadCSVFile(std::string_view text, FieldLimits limits) {
+base::Result<Table> ReadTable(std::string_view text, FieldLimits limits) {
   base::Result<NumberedTable> table = ReadNumberedTable(text, limits);
   if (!table.ok()) return table.status();
   return std::move(table.value().rows);

@@ -36,7 +36,7 @@ struct FieldLimits {
 // are removed, blank lines skipped, lines starting with "ppe:" cut to their item list, and each line
 // split at every comma (TextTable::Parse does the parsing). Fails only when the data goes over a
 // field limit (a Status::Refusal naming the limit and the line) or is 4 GiB or more.
-base::Result<Table> ReadCSVFile(std::string_view text, FieldLimits limits = {});
+base::Result<Table> ReadTable(std::string_view text, FieldLimits limits = {});
 
 // A table with the line of the text each row came from, counted from 1 with blank lines included,
 // so that a message about a row names the line a person finds in their editor.
@@ -45,7 +45,7 @@ struct NumberedTable {
   std::vector<size_t> lines;  // One per row.
 };
 
-// ReadCSVFile with the line numbers.
+// ReadTable with the line numbers.
 base::Result<NumberedTable> ReadNumberedTable(std::string_view text,
                                               FieldLimits limits = {});
 

@@ -48,7 +48,7 @@ class TextTable {
   // A table of rows built in code; each field is copied into the buffer.
   TextTable(const Table& rows);  // NOLINT: implicit on purpose, tables built in code read alike.
 
-  // Parses test data the way ReadCSVFile does, keeping `text` itself as the buffer. Fails for a
+  // Parses test data the way ReadTable does, keeping `text` itself as the buffer. Fails for a
   // text of 4 GiB or more, which the offsets cannot address, and for data over a field limit
   // (`limits`), which is counted in one pass before any row is built.
   static base::Result<TextTable> Parse(std::string text, FieldLimits limits = {});

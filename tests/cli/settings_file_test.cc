@@ -21,7 +21,7 @@ using reporting::Settings;
 using testing_support::TempDir;
 
 bool SameSettings(const Settings& a, const Settings& b) {
-  return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
+  return a.line1 == b.line1 && a.line2 == b.line2 && a.line3 == b.line3 && a.logo == b.logo &&
          a.location == b.location;
 }
 
@@ -148,7 +148,7 @@ TEST(ReadSettingsFileTest, CrLfFileParsesLikeLfFile) {
   SettingsRead crlf = ReadSettingsFile(dir.Write("crlf.cfg", "Line1=A\r\nLogo=l.png\r\n"), out);
   EXPECT_EQ(crlf.lines, lf.lines);
   Settings s = ParseSettings(crlf.lines, "dir");
-  EXPECT_EQ(s.l1, "A");
+  EXPECT_EQ(s.line1, "A");
   EXPECT_EQ(s.logo, "l.png");
 }
 
@@ -164,7 +164,7 @@ namespace {
 TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
   struct Case {
     std::string bytes;
-    std::string l1;
+    std::string line1;
     std::string logo_bytes;
     base::TextEncoding source;
   };
@@ -187,10 +187,10 @@ TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
       SettingsRead read = ReadSettingsFile(source, out);
       EXPECT_EQ(read.encoding, c.source) << c.bytes;
       Settings bytes = ParseSettingsRead(read, "loc", FileNames::kBytes);
-      EXPECT_EQ(bytes.l1, c.l1) << c.bytes;
+      EXPECT_EQ(bytes.line1, c.line1) << c.bytes;
       EXPECT_EQ(bytes.logo, c.logo_bytes) << c.bytes;
       Settings text = ParseSettingsRead(read, "loc", FileNames::kUtf8);
-      EXPECT_EQ(text.l1, c.l1) << c.bytes;
+      EXPECT_EQ(text.line1, c.line1) << c.bytes;
       EXPECT_EQ(text.logo, base::DecodeSource(c.logo_bytes).text) << c.bytes;
     }
   }

@@ -55,7 +55,7 @@ class FitReportLongTextTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    settings_.l1 = "Northwind Chemical Co.";
+    settings_.line1 = "Northwind Chemical Co.";
     settings_.logo = GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png";
   }
 

@@ -99,16 +99,17 @@ class FitReportLayoutTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    settings_.l1 = "Northside Occupational Health";
-    settings_.l2 = "14 Harbour Road";
-    settings_.l3 = "Port Elling";
+    settings_.line1 = "Northside Occupational Health";
+    settings_.line2 = "14 Harbour Road";
+    settings_.line3 = "Port Elling";
     settings_.logo = GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png";
   }
 
-  pdf::Document Render(const FitReportData& data, const SigPoints& subsig = {},
-                       const SigPoints& opsig = {}) {
+  pdf::Document Render(const FitReportData& data, const SigPoints& subject_signature = {},
+                       const SigPoints& operator_signature = {}) {
     PrintDateMessages(data);
-    pdf::Document doc = GenerateFitReport(data, subsig, opsig, settings_, context_);
+    pdf::Document doc =
+        GenerateFitReport(data, subject_signature, operator_signature, settings_, context_);
     doc.SetCompression(false);
     EXPECT_FALSE(doc.HasError()) << doc.FirstError().message();
     return doc;

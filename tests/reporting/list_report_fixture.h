@@ -34,9 +34,9 @@ inline std::time_t FixedNow() {
 
 inline reporting::Settings ShortSettings() {
   reporting::Settings settings;
-  settings.l1 = "Acme Ltd";
-  settings.l2 = "1 Main Street";
-  settings.l3 = "Springfield";
+  settings.line1 = "Acme Ltd";
+  settings.line2 = "1 Main Street";
+  settings.line3 = "Springfield";
   settings.logo = LogoPath();
   return settings;
 }

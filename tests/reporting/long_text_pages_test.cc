@@ -97,7 +97,7 @@ TEST(LongTextPages, FitReport) {
   setenv("TZ", "UTC", 1);
   tzset();
   Settings settings = ShortSettings();
-  settings.l1 = "Northwind Chemical Co.";
+  settings.line1 = "Northwind Chemical Co.";
   // Notes as long as a page of the information table holds, and then some.
   std::string pageOfNotes;
   while (pageOfNotes.size() < 1500) pageOfNotes += "subject reports discomfort at the bridge; ";

@@ -213,7 +213,7 @@ TEST(DrawLetterhead, ASquareOrUprightLogoIsScaledToStayAboveTheRule) {
 TEST(DrawLetterhead, AnEmptyLineKeepsTheLetterheadsHeight) {
   pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   Settings settings = ShortSettings();
-  settings.l1.clear();
+  settings.line1.clear();
   const pdf::Point saved = DrawLetterhead(doc, settings, ListLetterhead());
   EXPECT_NEAR(saved.y, 109.3, kEps);
   EXPECT_NEAR(Only(ReadPage(doc, 1), "1 Main Street").baseline, 62.8, kEps);
@@ -289,7 +289,7 @@ TEST(CreateFooter, TheAliasBecomesThePageCountOnlyWhereTheProgramPutIt) {
     if (!c.list_report) SetPageNumberFooter(doc);
     doc.SetCompression(false);
     Settings settings = ShortSettings();
-    settings.l2 = "Branch {nb}";
+    settings.line2 = "Branch {nb}";
     Letterhead head = ListLetterhead();
     head.page_count_in_settings = c.list_report;
     DrawLetterhead(doc, settings, head);

@@ -9,15 +9,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 bool SameSettings(const Settings& a, const Settings& b) {
-  return a.l1 == b.l1 && a.l2 == b.l2 && a.l3 == b.l3 && a.logo == b.logo &&
+  return a.line1 == b.line1 && a.line2 == b.line2 && a.line3 == b.line3 && a.logo == b.logo &&
          a.location == b.location && a.archive == b.archive && a.accessible == b.accessible &&
          a.language == b.language;
 }
 
 std::string Show(const Settings& s) {
-  return "{l1=\"" + s.l1 + "\" l2=\"" + s.l2 + "\" l3=\"" + s.l3 + "\" logo=\"" + s.logo +
-         "\" location=\"" + s.location + "\" archive=\"" + s.archive +
-         "\" accessible=\"" + s.accessible + "\" language=\"" + s.language + "\"}";
+  return "{line1=\"" + s.line1 + "\" line2=\"" + s.line2 + "\" line3=\"" + s.line3 + "\" logo=\"" +
+         s.logo + "\" location=\"" + s.location + "\" archive=\"" + s.archive + "\" accessible=\"" +
+         s.accessible + "\" language=\"" + s.language + "\"}";
 }
 
 TEST(ParseSettingsTest, KeysAndValues) {

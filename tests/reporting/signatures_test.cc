@@ -20,13 +20,13 @@ namespace {
 base::Result<std::vector<std::string>> ReadSignatureArgument(const std::string& argument) {
   base::Result<std::string> text = testing_support::ReadDataArgument(argument);
   if (!text.ok()) return text.status();
-  return ReadCSVSigFile(text.value());
+  return SplitSignatureLines(text.value());
 }
 
 using Lines = std::vector<std::string>;
 using testing_support::TempDir;
 
-TEST(ReadCSVSigFileTest, SplitsAtEveryLf) {
+TEST(SplitSignatureLinesTest, SplitsAtEveryLf) {
   struct Case {
     const char* name;
     std::string text;
@@ -48,13 +48,13 @@ TEST(ReadCSVSigFileTest, SplitsAtEveryLf) {
   }
 }
 
-TEST(ReadCSVSigFileTest, PathWithCommaIsNeverOpened) {
+TEST(SplitSignatureLinesTest, PathWithCommaIsNeverOpened) {
   base::Result<Lines> lines = ReadSignatureArgument("/data/Subject_Sigs/a,b");
   ASSERT_TRUE(lines.ok());
   EXPECT_EQ(lines.value(), Lines{"/data/Subject_Sigs/a,b"});
 }
 
-TEST(ReadCSVSigFileTest, ReadsFiles) {
+TEST(SplitSignatureLinesTest, ReadsFiles) {
   TempDir dir;
   base::Result<Lines> crlf = ReadSignatureArgument(dir.Write("sig", "12,34\r\n56,78\r\n"));
   ASSERT_TRUE(crlf.ok());
@@ -66,7 +66,7 @@ TEST(ReadCSVSigFileTest, ReadsFiles) {
   EXPECT_EQ(ParseSignatures(empty.value()).size(), 1u);
 }
 
-TEST(ReadCSVSigFileTest, MissingFileGivesErrorAndNoPoints) {
+TEST(SplitSignatureLinesTest, MissingFileGivesErrorAndNoPoints) {
   TempDir dir;
   std::string path = dir.File("r1");
   base::Result<Lines> lines = ReadSignatureArgument(path);
@@ -114,9 +114,9 @@ TEST(ParseSignaturesTest, OnePointPerLine) {
   ASSERT_EQ(points.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    EXPECT_DOUBLE_EQ(points[i].X, c.x) << "line \"" << c.line << "\"";
-    EXPECT_DOUBLE_EQ(points[i].Y, c.y) << "line \"" << c.line << "\"";
-    EXPECT_EQ(points[i].Vis, c.vis) << "line \"" << c.line << "\"";
+    EXPECT_DOUBLE_EQ(points[i].x, c.x) << "line \"" << c.line << "\"";
+    EXPECT_DOUBLE_EQ(points[i].y, c.y) << "line \"" << c.line << "\"";
+    EXPECT_EQ(points[i].visible, c.vis) << "line \"" << c.line << "\"";
   }
 }
 
@@ -125,9 +125,9 @@ TEST(ParseSignaturesTest, TwoPointsWithFinalLfGiveThreePoints) {
   ASSERT_TRUE(lines.ok());
   SigPoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);
-  EXPECT_TRUE(points[0].Vis);
-  EXPECT_TRUE(points[1].Vis);
-  EXPECT_FALSE(points[2].Vis);
+  EXPECT_TRUE(points[0].visible);
+  EXPECT_TRUE(points[1].visible);
+  EXPECT_FALSE(points[2].visible);
 }
 
 TEST(ParseSignaturesTest, CrLfSignatureStillDraws) {
@@ -135,8 +135,8 @@ TEST(ParseSignaturesTest, CrLfSignatureStillDraws) {
   ASSERT_TRUE(lines.ok());
   SigPoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);
-  EXPECT_TRUE(points[0].Vis && points[1].Vis);
-  EXPECT_DOUBLE_EQ(points[1].Y, 40);
+  EXPECT_TRUE(points[0].visible && points[1].visible);
+  EXPECT_DOUBLE_EQ(points[1].y, 40);
 }
 
 TEST(ParseSignaturesTest, NoLinesNoPoints) { EXPECT_TRUE(ParseSignatures({}).empty()); }
@@ -144,7 +144,7 @@ TEST(ParseSignaturesTest, NoLinesNoPoints) { EXPECT_TRUE(ParseSignatures({}).emp
 TEST(ParseSignaturesTest, EveryCoordinateIsFinite) {
   SigPoints points = ParseSignatures({"1e308,1e308", "-1e309,5", "nan(1),inf", "1,-nan"});
   for (const SigPoint& p : points) {
-    EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   }
 }
 
@@ -168,11 +168,11 @@ TEST(ParseSignaturesTest, DecimalsReadExactlyAsFromChars) {
     const SigPoints points = ParseSignatures({text + ",1"});
     ASSERT_EQ(points.size(), 1u);
     if (text == "4.5.6" || text == ".") expected = 0;  // not a number: a pen-up point
-    EXPECT_EQ(std::bit_cast<uint64_t>(points[0].X), std::bit_cast<uint64_t>(expected)) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(points[0].x), std::bit_cast<uint64_t>(expected)) << text;
   }
 }
 
-TEST(ReadCSVSigFileTest, LimitsRefuseHugeSignatures) {
+TEST(SplitSignatureLinesTest, LimitsRefuseHugeSignatures) {
   TempDir dir;
   const std::string huge = dir.Write("huge.sig", "");
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxSignatureBytes + 1)), 0);
@@ -182,7 +182,7 @@ TEST(ReadCSVSigFileTest, LimitsRefuseHugeSignatures) {
 
 // The limit counts the lines written: the empty piece after a final LF is no line of its own.
 // Line ends alone, so that a refusal comes before the lines are made.
-TEST(ReadCSVSigFileTest, TheLineLimitCountsTheLinesWritten) {
+TEST(SplitSignatureLinesTest, TheLineLimitCountsTheLinesWritten) {
   struct Case {
     const char* name;
     std::string text;
@@ -199,7 +199,7 @@ TEST(ReadCSVSigFileTest, TheLineLimitCountsTheLinesWritten) {
       {"one more, each ending in LF", std::string(kMaxSignatureLines + 1, '\n'), kTooMany},
   };
   for (const Case& c : cases) {
-    base::Result<Lines> lines = ReadCSVSigFile(c.text);
+    base::Result<Lines> lines = SplitSignatureLines(c.text);
     if (c.error.empty()) {
       ASSERT_TRUE(lines.ok()) << c.name << ": " << lines.error();
       EXPECT_EQ(lines.value().size(), c.entries) << c.name;
@@ -216,7 +216,7 @@ std::vector<SigPoints> Strokes(const SigPoints& points) {
   std::vector<SigPoints> strokes;
   bool pen_down = false;
   for (const SigPoint& point : points) {
-    if (!point.Vis) {
+    if (!point.visible) {
       pen_down = false;
       continue;
     }
@@ -228,7 +228,7 @@ std::vector<SigPoints> Strokes(const SigPoints& points) {
 }
 
 bool SamePoint(const SigPoint& a, const SigPoint& b) {
-  return a.X == b.X && a.Y == b.Y && a.Vis == b.Vis;
+  return a.x == b.x && a.y == b.y && a.visible == b.visible;
 }
 
 TEST(ThinSignatureTest, ShortListsStayAsTheyAre) {
@@ -265,7 +265,7 @@ TEST(ThinSignatureTest, LongListsKeepTheirStrokesAndShape) {
   }
   // Evenly: the long strokes keep shares in proportion to their lengths, in their order.
   EXPECT_NEAR(static_cast<double>(after[1].size()) / after[0].size(), 5000.0 / 3000, 0.05);
-  for (size_t i = 1; i < after[1].size(); ++i) EXPECT_GT(after[1][i].X, after[1][i - 1].X);
+  for (size_t i = 1; i < after[1].size(); ++i) EXPECT_GT(after[1][i].x, after[1][i - 1].x);
 }
 
 // More strokes than fit leave out whole strokes, evenly, and never exceed the limit.
@@ -282,7 +282,7 @@ TEST(ThinSignatureTest, TooManyStrokesAreThinnedEvenly) {
   ASSERT_EQ(after.size(), 100u);
   for (size_t j = 0; j < after.size(); ++j) {
     ASSERT_EQ(after[j].size(), 2u);
-    EXPECT_EQ(after[j][0].Y, static_cast<double>(j * 30 + 30));  // Every 30th stroke.
+    EXPECT_EQ(after[j][0].y, static_cast<double>(j * 30 + 30));  // Every 30th stroke.
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 base::Result<Table> ReadTableArgument(const std::string& argument) {
   base::Result<std::string> text = testing_support::ReadDataArgument(argument);
   if (!text.ok()) return text.status();
-  return ReadCSVFile(text.value());
+  return ReadTable(text.value());
 }
 
 using testing_support::TempDir;
@@ -35,7 +35,7 @@ struct TextCase {
   Table expected;
 };
 
-TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
+TEST(ReadTableTest, SplitsTextIntoRowsAndFields) {
   const std::vector<TextCase> cases = {
       {"two letters", "a,b", {{"a", "b"}}},
       {"empty pieces are fields", ",x,,", {{"", "x", "", ""}}},
@@ -77,13 +77,13 @@ TEST(ReadCSVFileTest, SplitsTextIntoRowsAndFields) {
   }
 }
 
-TEST(ReadCSVFileTest, PathWithCommaIsTakenAsText) {
+TEST(ReadTableTest, PathWithCommaIsTakenAsText) {
   base::Result<Table> table = ReadTableArgument("/no/such,dir/t1.csv");
   ASSERT_TRUE(table.ok());
   EXPECT_EQ(table.value(), (Table{{"/no/such", "dir/t1.csv"}}));
 }
 
-TEST(ReadCSVFileTest, FileWithCrLfReadsLikeLf) {
+TEST(ReadTableTest, FileWithCrLfReadsLikeLf) {
   TempDir dir;
   std::string lf = dir.Write("lf.csv", "a,b\n c ,d\n\nppe:x,y\n");
   std::string crlf = dir.Write("crlf.csv", "a,b\r\n c ,d\r\n\r\nppe:x,y\r\n");
@@ -95,14 +95,14 @@ TEST(ReadCSVFileTest, FileWithCrLfReadsLikeLf) {
   EXPECT_EQ(from_crlf.value(), from_lf.value());
 }
 
-TEST(ReadCSVFileTest, ByteOrderMarkStaysInFirstField) {
+TEST(ReadTableTest, ByteOrderMarkStaysInFirstField) {
   TempDir dir;
   base::Result<Table> table = ReadTableArgument(dir.Write("bom.csv", "\xEF\xBB\xBFname,1"));
   ASSERT_TRUE(table.ok());
   EXPECT_EQ(table.value()[0][0], "\xEF\xBB\xBFname");
 }
 
-TEST(ReadCSVFileTest, EmptyOrBlankFileGivesEmptyTable) {
+TEST(ReadTableTest, EmptyOrBlankFileGivesEmptyTable) {
   TempDir dir;
   for (const char* content : {"", "\n\n", "   \r\n  \n"}) {
     base::Result<Table> table = ReadTableArgument(dir.Write("blank.csv", content));
@@ -111,7 +111,7 @@ TEST(ReadCSVFileTest, EmptyOrBlankFileGivesEmptyTable) {
   }
 }
 
-TEST(ReadCSVFileTest, MissingFileReportsTheSystemError) {
+TEST(ReadTableTest, MissingFileReportsTheSystemError) {
   TempDir dir;
   std::string path = dir.File("missing.csv");
   base::Result<Table> table = ReadTableArgument(path);
@@ -121,7 +121,7 @@ TEST(ReadCSVFileTest, MissingFileReportsTheSystemError) {
 
 // Data is refused before its table is built when a row, or the whole, holds more fields than the
 // limits allow; at the limits it is read.
-TEST(ReadCSVFileTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
+TEST(ReadTableTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
   auto row_of = [](size_t fields) { return std::string(fields - 1, ',') + "\n"; };
   struct Case {
     std::string text;
@@ -139,7 +139,7 @@ TEST(ReadCSVFileTest, FieldLimitsAreCheckedBeforeTheTableIsBuilt) {
       {at_total + "x\n", "the data has more than 5000 fields, the limit"},
   };
   for (const Case& c : cases) {
-    base::Result<Table> table = ReadCSVFile(c.text, limits);
+    base::Result<Table> table = ReadTable(c.text, limits);
     if (c.error.empty()) {
       EXPECT_TRUE(table.ok()) << table.error();
     } else {
@@ -177,7 +177,7 @@ TEST(TextTableTest, RowsShorterThanNeededAreRefusedNamingTheirLine) {
   EXPECT_EQ(short_row.error(), "line 3 has 2 fields, the report needs at least 3");
 }
 
-TEST(ReadCSVFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+TEST(ReadTableTest, OnlyRegularFilesWithinTheLimitAreRead) {
   TempDir dir;
   const std::string huge = dir.Write("huge.csv", "");
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kMaxDataBytes + 1)), 0);
