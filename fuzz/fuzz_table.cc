@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  for (bool ispc : {false, true}) {
-    auto record = reporting::ReadFitReportData(bytes, ispc);
+  for (bool pc_mode : {false, true}) {
+    auto record = reporting::ReadFitReportData(bytes, pc_mode);
     if (record.ok()) (void)reporting::FormatRecordLine(record.value());
   }
   (void)reporting::ReadCalibrationSummaryData(std::string(bytes));

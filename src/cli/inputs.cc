@@ -42,14 +42,14 @@ base::Result<std::string> ReadSignatureText(const Source& source, System& system
   return text;
 }
 
-reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc,
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& location,
                                       FileNames file_names) {
-  reporting::Settings settings = reporting::ParseSettings(read.lines, loc);
+  reporting::Settings settings = reporting::ParseSettings(read.lines, location);
   if (file_names == FileNames::kBytes) settings.logo = base::EncodeAs(settings.logo, read.encoding);
   return settings;
 }
 
-SettingsRead ReadSettingsFile(const std::string& source, System& system) {
+SettingsRead ReadSettingsSource(const std::string& source, System& system) {
   SettingsRead read;
   read.echo = source;
   Source settings =

@@ -50,12 +50,12 @@ struct SettingsRead {
 // into its lines of at most reporting::kMaxSettingsLine bytes (of UTF-8). The lines are decoded as
 // one source: a file that starts with a UTF-16 byte-order mark as UTF-16, otherwise UTF-8 when all
 // are (a byte-order mark before the first dropped), else Windows-1252.
-SettingsRead ReadSettingsFile(const std::string& source, System& system);
+SettingsRead ReadSettingsSource(const std::string& source, System& system);
 
 // The Settings of what was read (reporting::ParseSettings), with the logo path in the form that
 // names the file it was written for: in the bytes the settings were written in where file names
 // are bytes, in UTF-8 where they are text.
-reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& loc,
+reporting::Settings ParseSettingsRead(const SettingsRead& read, const std::string& location,
                                       FileNames file_names);
 
 }  // namespace cli

@@ -6,7 +6,7 @@
 namespace cli {
 namespace {
 
-void sendNotice(System& system, std::ostream& out, const char* event) {
+void SendNotice(System& system, std::ostream& out, const char* event) {
   // The console lines printed so far must reach a pipe before anything the notice adds.
   out.flush();
   std::string failure =
@@ -16,8 +16,8 @@ void sendNotice(System& system, std::ostream& out, const char* event) {
 
 }  // namespace
 
-void sendComplete(System& system, std::ostream& out) { sendNotice(system, out, "pdf_done"); }
+void SendCompleteNotice(System& system, std::ostream& out) { SendNotice(system, out, "pdf_done"); }
 
-void sendFailed(System& system, std::ostream& out) { sendNotice(system, out, "pdf_fail"); }
+void SendFailureNotice(System& system, std::ostream& out) { SendNotice(system, out, "pdf_fail"); }
 
 }  // namespace cli

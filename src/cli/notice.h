@@ -11,8 +11,8 @@ inline constexpr const char* kNoticeProgram = "/linux-obj/bin/ostrel";
 
 // Runs the signalling program with "Keltro_frontend", "no_target", "pdf_done"; a failure prints one
 // line on `out` and changes nothing else.
-void sendComplete(System& system, std::ostream& out);
+void SendCompleteNotice(System& system, std::ostream& out);
 // The same with "pdf_fail".
-void sendFailed(System& system, std::ostream& out);
+void SendFailureNotice(System& system, std::ostream& out);
 
 }  // namespace cli

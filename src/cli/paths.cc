@@ -37,17 +37,17 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-base::Result<Sources> InlineSources(const std::string& block, bool ispc) {
+base::Result<Sources> InlineSources(const std::string& block, bool pc_mode) {
   std::vector<std::string> parts = SplitAtCrLf(block);
-  const size_t needed = ispc ? 4 : 2;
+  const size_t needed = pc_mode ? 4 : 2;
   if (parts.size() < needed) {
     return base::Status::Error("inline data block has " + std::to_string(parts.size()) +
                                (parts.size() == 1 ? " part, " : " parts, ") +
-                               (ispc ? "PC mode" : "embedded mode") + " needs " +
+                               (pc_mode ? "PC mode" : "embedded mode") + " needs " +
                                std::to_string(needed));
   }
   std::string data = RemoveAll(parts[0], kInlineDataMark);
-  if (ispc) {
+  if (pc_mode) {
     // The second part goes on unchanged: it carries the rest of the rows, separated by LF alone.
     data += "\r\n" + parts[1];
     return Sources{DataSource(std::move(data)), DataSource(RemoveAll(parts[2], kInlineSigMark)),
@@ -139,10 +139,10 @@ Source SettingsSource(std::string text, const FileTest& names_file) {
   return is_inline ? Source::Inline(std::move(text)) : Source::Path(std::move(text));
 }
 
-base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
+base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,
                                     const std::string& root, const FileTest& names_file) {
-  if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, ispc);
-  if (ispc) {
+  if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, pc_mode);
+  if (pc_mode) {
     // The desktop application keeps the signatures in folders beside the data's "\tmp\" folder.
     return Sources{DataSource(data_arg, names_file),
                    DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"), names_file),
@@ -153,13 +153,13 @@ base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
                  DataSource(root + kOperatorSigFolder + data_arg, names_file)};
 }
 
-std::string CalibrationLogoPath(const std::string& settings_logo, bool ispc,
+std::string CalibrationLogoPath(const std::string& settings_logo, bool pc_mode,
                                 const std::string& root) {
-  return ispc ? settings_logo : root + kInstrumentLogo;
+  return pc_mode ? settings_logo : root + kInstrumentLogo;
 }
 
-std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root) {
-  if (!ispc) return root + kPdfFolder + output_arg + ".pdf";
+std::string DeriveOutputPath(const std::string& output_arg, bool pc_mode, const std::string& root) {
+  if (!pc_mode) return root + kPdfFolder + output_arg + ".pdf";
   return EndsWith(output_arg, ".pdf") ? output_arg : output_arg + ".pdf";
 }
 

@@ -48,9 +48,9 @@ Source SettingsSource(std::string text, const FileTest& names_file = NoFile);
 
 // The test data source and the two signature sources.
 struct Sources {
-  Source inputpath;
-  Source subsigpath;
-  Source opsigpath;
+  Source data;
+  Source subject_signature;
+  Source operator_signature;
 };
 
 // Derives the sources from the data argument. An argument beginning with "fd:" is an inline block
@@ -58,7 +58,7 @@ struct Sources {
 // embedded mode are prefixed with `root`.
 // The parts of an inline block are judged by their characters alone; `names_file` serves the paths
 // derived from a data argument that is no inline block.
-base::Result<Sources> DeriveSources(const std::string& data_arg, bool ispc,
+base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,
                                     const std::string& root, const FileTest& names_file = NoFile);
 
 // Embedded mode takes plain file names, not paths: a name must name a file right in its fixed
@@ -70,11 +70,11 @@ base::Status CheckDataName(const std::string& name);
 
 // The logo of the calibration summary: on the instrument always its own fixed logo under `root`,
 // never the one the settings name; in PC mode the settings' logo.
-std::string CalibrationLogoPath(const std::string& settings_logo, bool ispc,
+std::string CalibrationLogoPath(const std::string& settings_logo, bool pc_mode,
                                 const std::string& root);
 
 // The PDF's path: in PC mode the argument with ".pdf" ensured (exact case), in embedded mode the
 // PDF folder under `root`, the argument and ".pdf" always appended.
-std::string DeriveOutputPath(const std::string& output_arg, bool ispc, const std::string& root);
+std::string DeriveOutputPath(const std::string& output_arg, bool pc_mode, const std::string& root);
 
 }  // namespace cli

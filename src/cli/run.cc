@@ -52,8 +52,8 @@ const char* FinishMessage(ReportKind kind) {
 }
 
 // The list reports create the PDF folder in both modes; the fit report only on the instrument.
-bool CreatesPdfFolder(ReportKind kind, bool ispc) {
-  return kind != ReportKind::kFitReport || !ispc;
+bool CreatesPdfFolder(ReportKind kind, bool pc_mode) {
+  return kind != ReportKind::kFitReport || !pc_mode;
 }
 
 // The reason in an error "<operation> <path>: <reason>"; the whole message when it is not of that
@@ -100,7 +100,7 @@ class Run {
   int Fail();
   int DataUnusable();
   void MakePdfFolder();
-  int Save(pdf::Document& document, const std::string& outputpath, ReportKind kind);
+  int Save(pdf::Document& document, const std::string& output_path, ReportKind kind);
   reporting::ReportContext Context() const {
     return reporting::ReportContext{now_, system_.LocalZone(), LogoReader(system_)};
   }
@@ -111,17 +111,17 @@ class Run {
   Log log_;
   // The run's one clock reading: the "Generated" date line and the PDF's creation date.
   const std::time_t now_;
-  bool ispc_ = false;
+  bool pc_mode_ = false;
   bool saved_ = false;
   bool notice_sent_ = false;
 };
 
 int Run::Execute() {
-  ispc_ = args_.size() >= 5 && args_[4] == "-pc";
-  out_ << (ispc_ ? "PC mode" : "Embedded mode") << '\n';
+  pc_mode_ = args_.size() >= 5 && args_[4] == "-pc";
+  out_ << (pc_mode_ ? "PC mode" : "Embedded mode") << '\n';
 
   base::Result<Sources> sources =
-      DeriveSources(args_[1], ispc_, system_.Root(),
+      DeriveSources(args_[1], pc_mode_, system_.Root(),
                     [this](const std::string& path) { return system_.IsRegularFile(path); });
   if (!sources.ok()) {
     log_.Line(sources.error());
@@ -143,15 +143,15 @@ int Run::Execute() {
   }
 
   // On the instrument the output name must keep the PDF inside its folder.
-  if (!ispc_) {
+  if (!pc_mode_) {
     base::Status name = CheckOutputName(args_[2]);
     if (!name.ok()) {
       log_.Line(name.message());
       return Fail();
     }
   }
-  std::string outputpath = DeriveOutputPath(args_[2], ispc_, system_.Root());
-  if (ispc_) out_ << outputpath << '\n';
+  std::string output_path = DeriveOutputPath(args_[2], pc_mode_, system_.Root());
+  if (pc_mode_) out_ << output_path << '\n';
 
   std::optional<ReportKind> kind = ParseSwitch(args_[3]);
   if (!kind) {
@@ -165,8 +165,8 @@ int Run::Execute() {
   // A report needs no logo; the log says why it has none, in case one was meant.
   if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");
   document->SetCreationTime(now_);
-  if (CreatesPdfFolder(*kind, ispc_)) MakePdfFolder();
-  return Save(*document, outputpath, *kind);
+  if (CreatesPdfFolder(*kind, pc_mode_)) MakePdfFolder();
+  return Save(*document, output_path, *kind);
 }
 
 // Memory running out is the one failure that arrives as an exception, from whatever allocation
@@ -184,8 +184,8 @@ int Run::ExecuteWithinMemory() {
 
 // Errors of this step are passed over: missing settings only leave the letterhead empty.
 reporting::Settings Run::ReadSettings() {
-  if (ispc_ && args_.size() == 5) return ReadUserFolderSettings();
-  if (ispc_) {
+  if (pc_mode_ && args_.size() == 5) return ReadUserFolderSettings();
+  if (pc_mode_) {
     SettingsRead read = ReadAndEchoSettings(args_[5]);
     return ParseSettingsRead(read, args_[5], kMachineFileNames);
   }
@@ -197,7 +197,7 @@ reporting::Settings Run::ReadSettings() {
 // The source is named on the console as it is read, the whole block when it is inline. A file that
 // cannot be read is logged with the system's reason; the run goes on with what was read.
 SettingsRead Run::ReadAndEchoSettings(const std::string& source) {
-  SettingsRead read = ReadSettingsFile(source, system_);
+  SettingsRead read = ReadSettingsSource(source, system_);
   out_ << read.echo << '\n';
   if (!read.status.ok()) {
     log_.Line("cannot read the settings file " + source + ": " +
@@ -241,7 +241,7 @@ std::optional<std::string> Run::UserSettingsFolder() const {
 // Only the calibration summary's logo depends on the mode; the others show the settings' logo.
 reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings settings) const {
   if (kind == ReportKind::kCalibration) {
-    settings.logo = CalibrationLogoPath(settings.logo, ispc_, system_.Root());
+    settings.logo = CalibrationLogoPath(settings.logo, pc_mode_, system_.Root());
   }
   return settings;
 }
@@ -259,11 +259,11 @@ std::optional<std::string> Run::ReadTestData(const Sources& sources) {
 // The test data's text in UTF-8, read within its limit. On the instrument a data name that would leave the
 // data folder is refused like unreadable data.
 base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
-  if (!ispc_ && !args_[1].starts_with(kInlineDataMark)) {
+  if (!pc_mode_ && !args_[1].starts_with(kInlineDataMark)) {
     base::Status name = CheckDataName(args_[1]);
     if (!name.ok()) return name;
   }
-  return ReadTextSource(sources.inputpath, reporting::kMaxDataBytes, system_);
+  return ReadTextSource(sources.data, reporting::kMaxDataBytes, system_);
 }
 
 // The points of one signature as they are drawn. An unreadable signature only leaves its line
@@ -320,7 +320,7 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
   out_ << "Fit Report Started\n";
   base::Result<base::DecodedText> text = ReadDataText(sources);
   base::Result<reporting::FitReportData> data =
-      text.ok() ? reporting::ReadFitReportData(text.value().text, ispc_)
+      text.ok() ? reporting::ReadFitReportData(text.value().text, pc_mode_)
                 : base::Result<reporting::FitReportData>(text.status());
   // The record holds what the report needs; the text goes before the record line is made
   // (swapped out: assigning an empty string would keep its buffer).
@@ -333,14 +333,15 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
     log_.Line(data.error());
     return std::nullopt;
   }
-  reporting::SigPoints subsig = ReadSignature(sources.subsigpath, "subject's");
-  reporting::SigPoints opsig = ReadSignature(sources.opsigpath, "operator's");
+  reporting::SigPoints subject_signature = ReadSignature(sources.subject_signature, "subject's");
+  reporting::SigPoints operator_signature = ReadSignature(sources.operator_signature, "operator's");
   // What was wrong with the test date shows before the report is drawn.
   for (const std::string& message :
        reporting::ParseTestDate(data.value().header, system_.LocalZone()).messages) {
     out_ << message << '\n';
   }
-  return reporting::GenerateFitReport(data.value(), subsig, opsig, settings, Context());
+  return reporting::GenerateFitReport(data.value(), subject_signature, operator_signature, settings,
+                                      Context());
 }
 
 // The run ends without a PDF, so the front end hears of it as of any failed run; the status keeps
@@ -352,9 +353,9 @@ int Run::DataUnusable() {
 
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
-  if (!ispc_) {
+  if (!pc_mode_) {
     notice_sent_ = true;
-    sendFailed(system_, out_);
+    SendFailureNotice(system_, out_);
   }
   return kFailed;
 }
@@ -364,7 +365,7 @@ void Run::MakePdfFolder() {
   if (!made.ok()) log_.Line(made.message());
 }
 
-int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind kind) {
+int Run::Save(pdf::Document& document, const std::string& output_path, ReportKind kind) {
   // On the instrument the front end acts on the completion notice and the power may be cut at any
   // time, so the report is on storage before the notice goes out. On a PC the report is handed to
   // the operating system like any program's saved document: waiting for the disk would cost more
@@ -372,9 +373,9 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
   //
   // A PC user's output path may be a link to where the reports are kept: the link stays, and the
   // file it leads to is replaced. On the instrument the name is the PDF itself, in its own folder.
-  const std::string target = ispc_ ? system_.SaveTarget(outputpath) : outputpath;
+  const std::string target = pc_mode_ ? system_.SaveTarget(output_path) : output_path;
   const base::Durability durability =
-      ispc_ ? base::Durability::kWithSystem : base::Durability::kOnStorage;
+      pc_mode_ ? base::Durability::kWithSystem : base::Durability::kOnStorage;
   base::Status saved = document.Save([&](const std::vector<std::string_view>& pieces) {
     return system_.WriteFileAtomically(target, pieces, durability);
   });
@@ -383,9 +384,9 @@ int Run::Save(pdf::Document& document, const std::string& outputpath, ReportKind
     return Fail();
   }
   saved_ = true;
-  if (!ispc_) {
+  if (!pc_mode_) {
     notice_sent_ = true;
-    sendComplete(system_, out_);
+    SendCompleteNotice(system_, out_);
   }
   out_ << FinishMessage(kind) << '\n';
   return kSaved;
@@ -399,7 +400,7 @@ int RunGenerateReport(const std::vector<std::string>& args, System& system, std:
   if (args.size() < 4 || args.size() > 6) {
     PrintUsage(args, out);
     // The mode is not known yet, so the failure notice is tried in PC mode too.
-    sendFailed(system, out);
+    SendFailureNotice(system, out);
     return kFailed;
   }
   Run run(args, system, out, err);

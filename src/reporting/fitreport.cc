@@ -7,13 +7,13 @@ namespace reporting {
 namespace {
 
 // Header, Mask and Bottom always; PPE as well in PC mode. The steps between may be none.
-size_t MinimumRows(bool ispc) { return ispc ? 4 : 3; }
+size_t MinimumRows(bool pc_mode) { return pc_mode ? 4 : 3; }
 
 // Checks every row the report reads against the fields it reads from it, in table order, so the
 // error names the first short row of the data.
-base::Status CheckShape(const NumberedTable& numbered, bool ispc) {
+base::Status CheckShape(const NumberedTable& numbered, bool pc_mode) {
   const Table& table = numbered.rows;
-  size_t bottom = table.size() - (ispc ? 2 : 1);
+  size_t bottom = table.size() - (pc_mode ? 2 : 1);
   for (size_t i = 0; i < table.size(); ++i) {
     size_t needed = 0;
     if (i == 0) {
@@ -51,28 +51,28 @@ std::string FormatRows(const Table& rows) {
 
 }  // namespace
 
-base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc) {
+base::Result<FitReportData> ReadFitReportData(std::string_view text, bool pc_mode) {
   FieldLimits limits;
   limits.total = kMaxFitReportFields;
   base::Result<NumberedTable> read = ReadNumberedTable(text, limits);
   if (!read.ok()) return read.status();
   NumberedTable& numbered = read.value();
   Table& table = numbered.rows;
-  if (table.size() < MinimumRows(ispc)) {
+  if (table.size() < MinimumRows(pc_mode)) {
     return base::Status::Error("the fit report needs at least " +
-                               std::to_string(MinimumRows(ispc)) + " rows, the data has " +
+                               std::to_string(MinimumRows(pc_mode)) + " rows, the data has " +
                                std::to_string(table.size()));
   }
-  base::Status shape = CheckShape(numbered, ispc);
+  base::Status shape = CheckShape(numbered, pc_mode);
   if (!shape.ok()) return shape;
 
   FitReportData record;
-  size_t bottom = table.size() - (ispc ? 2 : 1);
+  size_t bottom = table.size() - (pc_mode ? 2 : 1);
   record.header = std::move(table[0]);
   record.mask = std::move(table[1]);
   for (size_t i = 2; i < bottom; ++i) record.steps.push_back(std::move(table[i]));
   record.bottom = std::move(table[bottom]);
-  if (ispc) record.ppe = std::move(table.back());
+  if (pc_mode) record.ppe = std::move(table.back());
   return record;
 }
 

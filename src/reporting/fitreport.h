@@ -38,7 +38,7 @@ inline constexpr size_t kMaxFitReportFields = 200'000;
 // Parses the test data `text` and cuts it into the record: PC mode takes rows 0, 1, 2..n-3, n-2 and
 // n-1 (PPE), embedded mode rows 0, 1, 2..n-2 and n-1. Refuses too few rows or rows too short for
 // the report.
-base::Result<FitReportData> ReadFitReportData(std::string_view text, bool ispc);
+base::Result<FitReportData> ReadFitReportData(std::string_view text, bool pc_mode);
 
 // The record in its diagnostic form: "&{[h1 h2] [m1] [b1] [[d1 d2] [d3]] []}".
 std::string FormatRecordLine(const FitReportData& record);

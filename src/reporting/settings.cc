@@ -138,10 +138,10 @@ bool HasUnknownLanguage(const Settings& settings) {
   return !settings.language.empty() && !IsLanguageTag(settings.language);
 }
 
-Settings ParseSettings(const std::vector<std::string>& lines, const std::string& loc) {
+Settings ParseSettings(const std::vector<std::string>& lines, const std::string& location) {
   Settings settings;
   for (std::string_view line : lines) {
-    settings.location = loc;
+    settings.location = location;
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;  // No value to take.
     std::string* field = FieldForKey(line.substr(0, equals), settings);

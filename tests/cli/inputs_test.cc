@@ -28,16 +28,16 @@ TEST(ReadSourceTest, InlineTextIsTakenAsItIsAndPathsAreReadThroughTheSystem) {
   EXPECT_EQ(system.files_read, (std::vector<std::string>{path, dir.File("none.csv")}));
 }
 
-TEST(ReadSettingsFileTest, TheEchoIsTheSourceAndAFailedReadGivesNoLines) {
+TEST(ReadSettingsSourceTest, TheEchoIsTheSourceAndAFailedReadGivesNoLines) {
   TempDir dir;
   FakeSystem system(dir.path());
-  SettingsRead block = ReadSettingsFile("Line1=A\r\nLogo=b", system);
+  SettingsRead block = ReadSettingsSource("Line1=A\r\nLogo=b", system);
   EXPECT_EQ(block.echo, "Line1=A\r\nLogo=b");
   EXPECT_EQ(block.lines, (std::vector<std::string>{"Line1=A", "Logo=b"}));
   EXPECT_TRUE(system.files_read.empty());
 
   system.read_error = "read " + dir.File("report.cfg") + ": Input/output error";
-  SettingsRead failed = ReadSettingsFile(dir.File("report.cfg"), system);
+  SettingsRead failed = ReadSettingsSource(dir.File("report.cfg"), system);
   EXPECT_EQ(failed.echo, dir.File("report.cfg"));
   EXPECT_TRUE(failed.lines.empty());
   EXPECT_EQ(failed.status.message(), *system.read_error);
@@ -94,14 +94,15 @@ TEST(ReadTextSourceTest, SourcesAreDecodedToUtf8) {
 }
 
 // Settings and signatures saved as UTF-16 read like their UTF-8; a signature's UTF-8 mark goes too.
-TEST(ReadSettingsFileTest, Utf16SettingsAndSignaturesReadLikeTheirUtf8) {
+TEST(ReadSettingsSourceTest, Utf16SettingsAndSignaturesReadLikeTheirUtf8) {
   const std::string settings = "Line1=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\nLogo=/logos/\xC5\x81\xC3\xB3" "d\xC5\xBA.png\r\n";
   const std::string signature = "12,34\r\n56,78\n\n90,12";
   TempDir dir;
   FakeSystem system(dir.path());
   for (bool big_endian : {false, true}) {
     SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
-    SettingsRead read = ReadSettingsFile(dir.Write("report.cfg", Utf16(settings, big_endian)), system);
+    SettingsRead read =
+        ReadSettingsSource(dir.Write("report.cfg", Utf16(settings, big_endian)), system);
     EXPECT_TRUE(read.status.ok()) << read.status.message();
     EXPECT_EQ(read.encoding, base::TextEncoding::kUtf16);
     EXPECT_EQ(read.lines, (std::vector<std::string>{"Line1=\xC5\x81\xC3\xB3" "d\xC5\xBA",
@@ -151,20 +152,20 @@ TEST(ReadSourceTest, OnlyRegularFilesWithinTheLimitAreRead) {
 
 // A settings argument that holds "=" is an inline block unless it names an existing regular file;
 // a settings file over its limit, or no regular file, is refused unread.
-TEST(ReadSettingsFileTest, AFileWhoseNameHoldsAnEqualsSignIsReadAsAFile) {
+TEST(ReadSettingsSourceTest, AFileWhoseNameHoldsAnEqualsSignIsReadAsAFile) {
   TempDir dir;
   FakeSystem system(dir.path());
   const std::string named = dir.Write("a=b/report.cfg", "Line1=From the file\n");
-  SettingsRead read = ReadSettingsFile(named, system);
+  SettingsRead read = ReadSettingsSource(named, system);
   EXPECT_EQ(read.lines, (std::vector<std::string>{"Line1=From the file"}));
   EXPECT_EQ(system.files_read, (std::vector<std::string>{named}));
   // A name of no file stays an inline block, as does the folder.
-  EXPECT_EQ(ReadSettingsFile(dir.File("a=b/none.cfg"), system).lines.size(), 1u);
-  EXPECT_EQ(ReadSettingsFile(dir.File("a=b"), system).lines.size(), 1u);
+  EXPECT_EQ(ReadSettingsSource(dir.File("a=b/none.cfg"), system).lines.size(), 1u);
+  EXPECT_EQ(ReadSettingsSource(dir.File("a=b"), system).lines.size(), 1u);
 
   const std::string huge = dir.Write("huge.cfg", "Line1=A\n");
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(reporting::kMaxSettingsBytes + 1)), 0);
-  SettingsRead refused = ReadSettingsFile(huge, system);
+  SettingsRead refused = ReadSettingsSource(huge, system);
   EXPECT_TRUE(refused.lines.empty());
   EXPECT_EQ(refused.status.message(),
             "read " + huge + ": file too large: 1048577 bytes, the limit is 1048576 bytes");

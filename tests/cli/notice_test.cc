@@ -19,8 +19,8 @@ using testing_support::TempDir;
 TEST(NoticeTest, SendsTheEventWordToTheSignallingProgramUnderTheRoot) {
   FakeSystem system("/R");
   std::ostringstream out;
-  sendComplete(system, out);
-  sendFailed(system, out);
+  SendCompleteNotice(system, out);
+  SendFailureNotice(system, out);
   ASSERT_EQ(system.calls.size(), 2u);
   EXPECT_EQ(system.calls[0].program, "/R/linux-obj/bin/ostrel");
   EXPECT_EQ(system.calls[0].args,
@@ -34,7 +34,7 @@ TEST(NoticeTest, PrintsAFailureAsOneLineAndGoesOn) {
   FakeSystem system("");
   system.program_result = "exit status 2";
   std::ostringstream out;
-  sendFailed(system, out);
+  SendFailureNotice(system, out);
   EXPECT_EQ(system.calls.at(0).program, "/linux-obj/bin/ostrel");
   EXPECT_EQ(out.str(), "exit status 2\n");
 }
@@ -50,9 +50,9 @@ class RealNoticeTest : public ::testing::Test {
     std::unique_ptr<System> system = MakeRealSystem(temp_.path());
     std::ostringstream out;
     if (done) {
-      sendComplete(*system, out);
+      SendCompleteNotice(*system, out);
     } else {
-      sendFailed(*system, out);
+      SendFailureNotice(*system, out);
     }
     return out.str();
   }

@@ -8,10 +8,10 @@ namespace {
 struct SourceCase {
   const char* name;
   std::string arg;
-  bool ispc;
-  std::string inputpath;
-  std::string subsigpath;
-  std::string opsigpath;
+  bool pc_mode;
+  std::string data;
+  std::string subject_signature;
+  std::string operator_signature;
 };
 
 TEST(DeriveSourcesTest, DerivesEverySourceInBothModes) {
@@ -43,11 +43,11 @@ TEST(DeriveSourcesTest, DerivesEverySourceInBothModes) {
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    base::Result<Sources> sources = DeriveSources(c.arg, c.ispc, "/R");
+    base::Result<Sources> sources = DeriveSources(c.arg, c.pc_mode, "/R");
     ASSERT_TRUE(sources.ok()) << sources.error();
-    EXPECT_EQ(sources.value().inputpath.text, c.inputpath);
-    EXPECT_EQ(sources.value().subsigpath.text, c.subsigpath);
-    EXPECT_EQ(sources.value().opsigpath.text, c.opsigpath);
+    EXPECT_EQ(sources.value().data.text, c.data);
+    EXPECT_EQ(sources.value().subject_signature.text, c.subject_signature);
+    EXPECT_EQ(sources.value().operator_signature.text, c.operator_signature);
   }
 }
 
@@ -55,7 +55,7 @@ TEST(DeriveSourcesTest, ACommaMakesASourceInlineWhereverItComesFrom) {
   using Form = Source::Form;
   struct Case {
     std::string arg;
-    bool ispc;
+    bool pc_mode;
     Form data, subject, op;
   };
   const std::vector<Case> cases = {
@@ -66,11 +66,11 @@ TEST(DeriveSourcesTest, ACommaMakesASourceInlineWhereverItComesFrom) {
       {"fd:a,b\r\nc\r\nsig:\r\nsig:1,2", true, Form::kInline, Form::kPath, Form::kInline},
   };
   for (const Case& c : cases) {
-    base::Result<Sources> sources = DeriveSources(c.arg, c.ispc, "/R");
+    base::Result<Sources> sources = DeriveSources(c.arg, c.pc_mode, "/R");
     ASSERT_TRUE(sources.ok()) << c.arg;
-    EXPECT_EQ(sources.value().inputpath.form, c.data) << c.arg;
-    EXPECT_EQ(sources.value().subsigpath.form, c.subject) << c.arg;
-    EXPECT_EQ(sources.value().opsigpath.form, c.op) << c.arg;
+    EXPECT_EQ(sources.value().data.form, c.data) << c.arg;
+    EXPECT_EQ(sources.value().subject_signature.form, c.subject) << c.arg;
+    EXPECT_EQ(sources.value().operator_signature.form, c.op) << c.arg;
   }
   EXPECT_TRUE(SettingsSource("Line1=A").is_inline());
   EXPECT_FALSE(SettingsSource("C:\\cfg,1\\report.cfg").is_inline());
@@ -79,7 +79,7 @@ TEST(DeriveSourcesTest, ACommaMakesASourceInlineWhereverItComesFrom) {
 TEST(DeriveSourcesTest, RefusesInlineBlocksWithTooFewParts) {
   struct Case {
     std::string arg;
-    bool ispc;
+    bool pc_mode;
     std::string error;
   };
   const std::vector<Case> cases = {
@@ -88,7 +88,7 @@ TEST(DeriveSourcesTest, RefusesInlineBlocksWithTooFewParts) {
       {"fd:a,b", false, "inline data block has 1 part, embedded mode needs 2"},
   };
   for (const Case& c : cases) {
-    base::Result<Sources> sources = DeriveSources(c.arg, c.ispc, "");
+    base::Result<Sources> sources = DeriveSources(c.arg, c.pc_mode, "");
     ASSERT_FALSE(sources.ok()) << c.arg;
     EXPECT_EQ(sources.error(), c.error);
   }
@@ -97,7 +97,7 @@ TEST(DeriveSourcesTest, RefusesInlineBlocksWithTooFewParts) {
 TEST(DeriveOutputPathTest, EnsuresThePdfExtension) {
   struct Case {
     std::string arg;
-    bool ispc;
+    bool pc_mode;
     std::string path;
   };
   const std::vector<Case> cases = {
@@ -110,7 +110,7 @@ TEST(DeriveOutputPathTest, EnsuresThePdfExtension) {
       {"r1.pdf", false, "/R/reporting/PDF/r1.pdf.pdf"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DeriveOutputPath(c.arg, c.ispc, "/R"), c.path) << c.arg;
+    EXPECT_EQ(DeriveOutputPath(c.arg, c.pc_mode, "/R"), c.path) << c.arg;
   }
 }
 
@@ -173,14 +173,14 @@ TEST(SourceTest, AnExistingFileIsAPathWhateverItsCharacters) {
   };
   base::Result<Sources> pc = DeriveSources(folder + "t1.csv", true, "", data_and_subject);
   ASSERT_TRUE(pc.ok());
-  EXPECT_EQ(pc.value().inputpath, Source::Path(folder + "t1.csv"));
-  EXPECT_EQ(pc.value().subsigpath, Source::Path(folder + "sub_sigs\\t1.csv"));
-  EXPECT_EQ(pc.value().opsigpath, Source::Inline(folder + "op_sigs\\t1.csv"));
+  EXPECT_EQ(pc.value().data, Source::Path(folder + "t1.csv"));
+  EXPECT_EQ(pc.value().subject_signature, Source::Path(folder + "sub_sigs\\t1.csv"));
+  EXPECT_EQ(pc.value().operator_signature, Source::Inline(folder + "op_sigs\\t1.csv"));
   // The parts of an inline block are never looked up.
   base::Result<Sources> block = DeriveSources("fd:a,b\r\nsig:1,2", false, "/R",
                                               [](const std::string&) { return true; });
   ASSERT_TRUE(block.ok());
-  EXPECT_EQ(block.value().inputpath, Source::Inline("a,b"));
+  EXPECT_EQ(block.value().data, Source::Inline("a,b"));
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ bool SameSettings(const Settings& a, const Settings& b) {
 }
 
 // Reads `source` on the real machine and prints the echo on `out`, as run control does.
-SettingsRead ReadSettingsFile(const std::string& source, std::ostream& out) {
+SettingsRead ReadSettingsSource(const std::string& source, std::ostream& out) {
   std::unique_ptr<System> system = MakeRealSystem("");
-  SettingsRead read = cli::ReadSettingsFile(source, *system);
+  SettingsRead read = cli::ReadSettingsSource(source, *system);
   out << read.echo << '\n';
   return read;
 }
 
-TEST(ReadSettingsFileTest, InlineBlockSplitsAtCrLfOnly) {
+TEST(ReadSettingsSourceTest, InlineBlockSplitsAtCrLfOnly) {
   struct Case {
     std::string block;
     Lines expected;
@@ -46,14 +46,14 @@ TEST(ReadSettingsFileTest, InlineBlockSplitsAtCrLfOnly) {
   };
   for (const Case& c : cases) {
     std::ostringstream out;
-    SettingsRead read = ReadSettingsFile(c.block, out);
+    SettingsRead read = ReadSettingsSource(c.block, out);
     EXPECT_TRUE(read.status.ok());
     EXPECT_EQ(read.lines, c.expected);
     EXPECT_EQ(out.str(), c.block + "\n");
   }
 }
 
-TEST(ReadSettingsFileTest, FileReadLineByLine) {
+TEST(ReadSettingsSourceTest, FileReadLineByLine) {
   struct Case {
     const char* name;
     std::string content;
@@ -72,24 +72,24 @@ TEST(ReadSettingsFileTest, FileReadLineByLine) {
   for (const Case& c : cases) {
     std::string path = dir.Write("report.cfg", c.content);
     std::ostringstream out;
-    SettingsRead read = ReadSettingsFile(path, out);
+    SettingsRead read = ReadSettingsSource(path, out);
     EXPECT_TRUE(read.status.ok()) << c.name << ": " << read.status.message();
     EXPECT_EQ(read.lines, c.expected) << c.name;
     EXPECT_EQ(out.str(), path + "\n") << c.name;
   }
 }
 
-TEST(ReadSettingsFileTest, MissingFileGivesNoLinesAndError) {
+TEST(ReadSettingsSourceTest, MissingFileGivesNoLinesAndError) {
   TempDir dir;
   std::string path = dir.File("report.cfg");
   std::ostringstream out;
-  SettingsRead read = ReadSettingsFile(path, out);
+  SettingsRead read = ReadSettingsSource(path, out);
   EXPECT_TRUE(read.lines.empty());
   EXPECT_EQ(read.status.message(), "open " + path + ": No such file or directory");
   EXPECT_TRUE(SameSettings(ParseSettings(read.lines, dir.path()), Settings{}));
 }
 
-TEST(ReadSettingsFileTest, LineLengthLimit) {
+TEST(ReadSettingsSourceTest, LineLengthLimit) {
   const std::string longest(kMaxSettingsLine, 'x');
   const std::string too_long(kMaxSettingsLine + 1, 'x');
   struct Case {
@@ -112,21 +112,21 @@ TEST(ReadSettingsFileTest, LineLengthLimit) {
   TempDir dir;
   for (const Case& c : cases) {
     std::ostringstream out;
-    SettingsRead read = ReadSettingsFile(dir.Write("report.cfg", c.content), out);
+    SettingsRead read = ReadSettingsSource(dir.Write("report.cfg", c.content), out);
     EXPECT_EQ(read.status.ok(), c.ok) << c.name;
     EXPECT_EQ(read.lines, c.expected) << c.name;
   }
 }
 
-TEST(ReadSettingsFileTest, TooLongLineErrorNamesTheLine) {
+TEST(ReadSettingsSourceTest, TooLongLineErrorNamesTheLine) {
   TempDir dir;
   std::string path = dir.Write("report.cfg", "a\nb\n" + std::string(100000, 'x'));
   std::ostringstream out;
-  SettingsRead read = ReadSettingsFile(path, out);
+  SettingsRead read = ReadSettingsSource(path, out);
   EXPECT_EQ(read.status.message(), "read " + path + ": line 3 is longer than 65535 bytes");
 }
 
-TEST(ReadSettingsFileTest, HugeSingleLineStopsAtTheLimit) {
+TEST(ReadSettingsSourceTest, HugeSingleLineStopsAtTheLimit) {
   // 8 MiB without a line end: the reader must give up at the limit, not gather it all.
   TempDir dir;
   std::string path = dir.File("report.cfg");
@@ -136,16 +136,16 @@ TEST(ReadSettingsFileTest, HugeSingleLineStopsAtTheLimit) {
     for (int i = 0; i < 8; ++i) file << chunk;
   }
   std::ostringstream out;
-  SettingsRead read = ReadSettingsFile(path, out);
+  SettingsRead read = ReadSettingsSource(path, out);
   EXPECT_FALSE(read.status.ok());
   EXPECT_TRUE(read.lines.empty());
 }
 
-TEST(ReadSettingsFileTest, CrLfFileParsesLikeLfFile) {
+TEST(ReadSettingsSourceTest, CrLfFileParsesLikeLfFile) {
   TempDir dir;
   std::ostringstream out;
-  SettingsRead lf = ReadSettingsFile(dir.Write("lf.cfg", "Line1=A\nLogo=l.png\n"), out);
-  SettingsRead crlf = ReadSettingsFile(dir.Write("crlf.cfg", "Line1=A\r\nLogo=l.png\r\n"), out);
+  SettingsRead lf = ReadSettingsSource(dir.Write("lf.cfg", "Line1=A\nLogo=l.png\n"), out);
+  SettingsRead crlf = ReadSettingsSource(dir.Write("crlf.cfg", "Line1=A\r\nLogo=l.png\r\n"), out);
   EXPECT_EQ(crlf.lines, lf.lines);
   Settings s = ParseSettings(crlf.lines, "dir");
   EXPECT_EQ(s.line1, "A");
@@ -161,7 +161,7 @@ namespace {
 // A settings source is decoded as a whole: UTF-8 as it is (without a byte-order mark), anything else
 // as Windows-1252. Where file names are bytes the logo path keeps the bytes it was written with;
 // where they are text (Windows) it is decoded like the rest. Either way it names the same file.
-TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
+TEST(ReadSettingsSourceTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
   struct Case {
     std::string bytes;
     std::string line1;
@@ -184,7 +184,7 @@ TEST(ReadSettingsFileTest, SourcesAreDecodedAndTheLogoNamesItsFile) {
       block.insert(at, 1, '\r');
     }
     for (const std::string& source : {dir.Write("report.cfg", c.bytes), block}) {
-      SettingsRead read = ReadSettingsFile(source, out);
+      SettingsRead read = ReadSettingsSource(source, out);
       EXPECT_EQ(read.encoding, c.source) << c.bytes;
       Settings bytes = ParseSettingsRead(read, "loc", FileNames::kBytes);
       EXPECT_EQ(bytes.line1, c.line1) << c.bytes;

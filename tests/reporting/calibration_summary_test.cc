@@ -222,7 +222,7 @@ TEST(GenerateCalibrationSummary, TheLogoDependsOnTheModeAndIsKnownByItsContent) 
   const std::string misnamed = root.Write("logo.jpg", png);
 
   struct Case {
-    bool ispc;
+    bool pc_mode;
     std::string logo;
     std::string fixed_root;
     bool placed;
@@ -237,11 +237,11 @@ TEST(GenerateCalibrationSummary, TheLogoDependsOnTheModeAndIsKnownByItsContent) 
     ContextHolder holder;
     Settings settings = ShortSettings();
     // Run control chooses the file; the report places whichever it is given by what it holds.
-    settings.logo = cli::CalibrationLogoPath(c.logo, c.ispc, c.fixed_root);
+    settings.logo = cli::CalibrationLogoPath(c.logo, c.pc_mode, c.fixed_root);
     pdf::Document doc =
         GenerateCalibrationSummary(CalibrationSummaryData{NumberedTable(12, 2)}, settings,
                                    holder.context);
-    ASSERT_EQ(!doc.HasError(), c.placed) << c.ispc << " " << c.logo;
+    ASSERT_EQ(!doc.HasError(), c.placed) << c.pc_mode << " " << c.logo;
     if (!c.placed) continue;
     const PageDrawing page = ReadPage(doc, 1);
     ASSERT_EQ(page.images.size(), 1u);

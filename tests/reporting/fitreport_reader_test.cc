@@ -8,10 +8,10 @@ namespace reporting {
 namespace {
 
 // The record of a test data argument, read the way run control reads it.
-base::Result<FitReportData> ReadFitReportArgument(const std::string& argument, bool ispc) {
+base::Result<FitReportData> ReadFitReportArgument(const std::string& argument, bool pc_mode) {
   base::Result<std::string> text = testing_support::ReadDataArgument(argument);
   if (!text.ok()) return text.status();
-  return ReadFitReportData(text.value(), ispc);
+  return ReadFitReportData(text.value(), pc_mode);
 }
 
 const char kHeader[] = "Doe,Jane,Acme,SN1,v,c,10:00,1709647629";
@@ -27,7 +27,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(ReadFitReportDataTest, CutsRowsByMode) {
   struct Case {
     const char* name;
-    bool ispc;
+    bool pc_mode;
     std::vector<std::string> lines;
     size_t data_rows;
     Row bottom;
@@ -56,7 +56,7 @@ TEST(ReadFitReportDataTest, CutsRowsByMode) {
        {}},
   };
   for (const Case& c : cases) {
-    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
+    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.pc_mode);
     ASSERT_TRUE(record.ok()) << c.name << ": " << record.error();
     EXPECT_EQ(record.value().header[0], "Doe") << c.name;
     EXPECT_EQ(record.value().mask[0], "M1") << c.name;
@@ -104,7 +104,7 @@ TEST(ReadFitReportDataTest, DataOverTheFitReportsFieldLimitIsRefused) {
 TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
   struct Case {
     const char* name;
-    bool ispc;
+    bool pc_mode;
     std::vector<std::string> lines;
     std::string error;
   };
@@ -131,7 +131,7 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
        "line 3 has 5 fields, the report needs at least 7"},
   };
   for (const Case& c : cases) {
-    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.ispc);
+    base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.pc_mode);
     ASSERT_FALSE(record.ok()) << c.name;
     EXPECT_EQ(record.error(), c.error) << c.name;
   }
