@@ -9,26 +9,35 @@
 namespace reporting {
 namespace {
 
-std::string fieldOf(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
+std::string FieldOf(const Row& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
 
 // The right edge of cell `i`: the next column that holds text, or the table's right edge.
-double cellRight(std::span<const double> cols, double right, const Row& row, size_t i) {
-  for (size_t next = i + 1; next < cols.size(); ++next) {
-    if (!fieldOf(row, next).empty()) return cols[next];
+double CellRight(std::span<const double> columns, double right, const Row& row, size_t i) {
+  for (size_t next = i + 1; next < columns.size(); ++next) {
+    if (!FieldOf(row, next).empty()) return columns[next];
   }
   return right;
 }
 
+// True when a cell from `first` up to the next that starts a table row holds text.
+bool RowHoldsText(const WrappedRow& row, std::span<const CellTag> tags, size_t first) {
+  for (size_t i = first; i < row.texts.size() && i < tags.size(); ++i) {
+    if (i > first && tags[i].starts_row) break;
+    if (!row.texts[i].empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, double right,
+WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> columns, double right,
                    std::span<const bool> wraps, const Row& row) {
   WrappedRow wrapped;
-  for (size_t i = 0; i < cols.size(); ++i) {
-    const std::string text = fieldOf(row, i);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const std::string text = FieldOf(row, i);
     if (i < wraps.size() && wraps[i]) {
       // The writer pads a cell on both sides; the text must fit between the paddings.
-      const double room = cellRight(cols, right, row, i) - cols[i] - 2 * kCellMargin;
+      const double room = CellRight(columns, right, row, i) - columns[i] - 2 * kCellMargin;
       wrapped.cells.push_back(WrapText(doc, text, room));
     } else {
       wrapped.cells.push_back({text});
@@ -39,43 +48,34 @@ WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, doubl
   return wrapped;
 }
 
-double RowHeight(const WrappedRow& row, double pitch, double lineHeight) {
-  return pitch + static_cast<double>(row.lines - 1) * lineHeight;
+double RowHeight(const WrappedRow& row, double pitch, double line_height) {
+  return pitch + static_cast<double>(row.lines - 1) * line_height;
 }
 
-// True when a cell from `first` up to the next that starts a table row holds text.
-bool rowHoldsText(const WrappedRow& row, std::span<const CellTag> tags, size_t first) {
-  for (size_t i = first; i < row.texts.size() && i < tags.size(); ++i) {
-    if (i > first && tags[i].starts_row) break;
-    if (!row.texts[i].empty()) return true;
-  }
-  return false;
-}
-
-void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
-                    double lineHeight, const WrappedRow& row, std::span<const CellTag> tags) {
-  bool inRow = false;
-  for (size_t i = 0; i < cols.size() && i < row.cells.size(); ++i) {
+void DrawWrappedRow(pdf::Document& doc, std::span<const double> columns, double top,
+                    double line_height, const WrappedRow& row, std::span<const CellTag> tags) {
+  bool in_row = false;
+  for (size_t i = 0; i < columns.size() && i < row.cells.size(); ++i) {
     const CellTag tag = i < tags.size() ? tags[i] : CellTag{};
     if (tag.starts_row) {
-      if (inRow) doc.EndElement();
-      inRow = rowHoldsText(row, tags, i);
-      if (inRow) doc.BeginElement("TR");
+      if (in_row) doc.EndElement();
+      in_row = RowHoldsText(row, tags, i);
+      if (in_row) doc.BeginElement("TR");
     }
     pdf::tagging::ElementInfo info;
     info.scope = tag.scope;
     // A cell cut into lines reads as its whole text.
     if (row.cells[i].size() > 1) info.actual_text = row.texts[i];
-    const ElementScope cell(doc, tag.type, std::move(info), inRow);
+    const ElementScope cell(doc, tag.type, std::move(info), in_row);
     double y = top;
     for (const std::string& line : row.cells[i]) {
-      doc.MoveTo(cols[i], y);
-      doc.Write(lineHeight, line);
-      y += lineHeight;
+      doc.MoveTo(columns[i], y);
+      doc.Write(line_height, line);
+      y += line_height;
     }
   }
-  if (inRow) doc.EndElement();
-  if (row.lines > 1) doc.MoveTo(doc.X(), top + static_cast<double>(row.lines - 1) * lineHeight);
+  if (in_row) doc.EndElement();
+  if (row.lines > 1) doc.MoveTo(doc.X(), top + static_cast<double>(row.lines - 1) * line_height);
 }
 
 }  // namespace reporting

@@ -28,19 +28,19 @@ struct CellTag {
   bool starts_row = false;
 };
 
-// Breaks `row` into lines in the current font of `doc`. `cols` are the columns' left edges, `right`
-// the right edge of the last; a column whose `wraps` entry is false keeps its text on one line.
-// Cells past the row's end are empty.
-WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> cols, double right,
+// Breaks `row` into lines in the current font of `doc`. `columns` are the columns' left edges,
+// `right` the right edge of the last; a column whose `wraps` entry is false keeps its text on one
+// line. Cells past the row's end are empty.
+WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> columns, double right,
                    std::span<const bool> wraps, const Row& row);
 
-// The room a row takes: `pitch` for its first line and `lineHeight` for each further line.
-double RowHeight(const WrappedRow& row, double pitch, double lineHeight);
+// The room a row takes: `pitch` for its first line and `line_height` for each further line.
+double RowHeight(const WrappedRow& row, double pitch, double line_height);
 
-// Writes the row with its first line at `top`, each further line `lineHeight` lower. A row of one
+// Writes the row with its first line at `top`, each further line `line_height` lower. A row of one
 // line is written exactly like a plain row of cells. Leaves y at the row's last line. In a tagged
 // document each cell is an element as `tags` (one per column) say, holding its whole text.
-void DrawWrappedRow(pdf::Document& doc, std::span<const double> cols, double top,
-                    double lineHeight, const WrappedRow& row, std::span<const CellTag> tags);
+void DrawWrappedRow(pdf::Document& doc, std::span<const double> columns, double top,
+                    double line_height, const WrappedRow& row, std::span<const CellTag> tags);
 
 }  // namespace reporting

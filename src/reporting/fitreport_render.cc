@@ -32,18 +32,18 @@ constexpr double kInformationBelowSubject = 17.6;
 
 // Tables. The information table's labels are the report's own and never wrap; its values and every
 // step cell wrap within their column.
-constexpr double kInfoCols[] = {80, 200, 340, 450};
-constexpr bool kInfoWraps[] = {false, true, false, true};
-constexpr double kStepCols[] = {100, 300, 400};
+constexpr double kInformationColumns[] = {80, 200, 340, 450};
+constexpr bool kInformationWraps[] = {false, true, false, true};
+constexpr double kStepColumns[] = {100, 300, 400};
 constexpr bool kStepWraps[] = {true, true, true};
 constexpr bool kOverallWraps[] = {false, true, true};
 constexpr double kRowPitch = 15;
 // Tagged, the information table is a table of label and value pairs, two to a line; the steps
 // table has one row per step.
-constexpr CellTag kInfoTags[] = {{"TH", pdf::tagging::Scope::kRow, true},
-                                 {"TD", pdf::tagging::Scope::kNone, false},
-                                 {"TH", pdf::tagging::Scope::kRow, true},
-                                 {"TD", pdf::tagging::Scope::kNone, false}};
+constexpr CellTag kInformationTags[] = {{"TH", pdf::tagging::Scope::kRow, true},
+                                        {"TD", pdf::tagging::Scope::kNone, false},
+                                        {"TH", pdf::tagging::Scope::kRow, true},
+                                        {"TD", pdf::tagging::Scope::kNone, false}};
 constexpr CellTag kStepTags[] = {{"TD", pdf::tagging::Scope::kNone, true},
                                  {"TD", pdf::tagging::Scope::kNone, false},
                                  {"TD", pdf::tagging::Scope::kNone, false}};
@@ -86,16 +86,16 @@ double NewPageTop() { return kDefaultMargin + kBarAboveRow; }
 // for its column (where `wraps` allows) wraps within it, and the rows below move down by its extra
 // lines; a row that would cross the break line (notes of many lines) moves whole to a new page.
 // Leaves y at the last line of the last row.
-void DrawTable(pdf::Document& doc, std::span<const double> cols, std::span<const bool> wraps,
+void DrawTable(pdf::Document& doc, std::span<const double> columns, std::span<const bool> wraps,
                double row_top, std::span<const Row> rows, std::span<const CellTag> tags) {
   const double font_height = doc.FontSize();
   for (const Row& row : rows) {
-    const WrappedRow wrapped = WrapRow(doc, cols, RightEdge(doc), wraps, row);
+    const WrappedRow wrapped = WrapRow(doc, columns, RightEdge(doc), wraps, row);
     if (!FitsOnPage(doc, row_top, RowHeight(wrapped, kRowHeight, font_height))) {
       doc.AddPage();
       row_top = NewPageTop();
     }
-    DrawWrappedRow(doc, cols, row_top, font_height, wrapped, tags);
+    DrawWrappedRow(doc, columns, row_top, font_height, wrapped, tags);
     row_top += RowHeight(wrapped, kRowPitch, font_height);
   }
 }
@@ -151,7 +151,7 @@ void DrawInformation(pdf::Document& doc, const FitReportData& report) {
   const Table rows = InformationRows(report);
   {
     const ElementScope table(doc, "Table");
-    DrawTable(doc, kInfoCols, kInfoWraps, doc.Y(), rows, kInfoTags);
+    DrawTable(doc, kInformationColumns, kInformationWraps, doc.Y(), rows, kInformationTags);
   }
   MoveDown(doc, 1.5);
   const double y = doc.Y();
@@ -177,9 +177,9 @@ void DrawHeaderBar(pdf::Document& doc, double row_top, bool first) {
   column_header.scope = pdf::tagging::Scope::kColumn;
   const ElementScope header_row(doc, "TR", {}, first);
   if (!first) doc.BeginArtifact();
-  for (size_t i = 0; i < std::size(kStepCols); ++i) {
+  for (size_t i = 0; i < std::size(kStepColumns); ++i) {
     const ElementScope title(doc, "TH", column_header, first);
-    doc.MoveTo(kStepCols[i], row_top);
+    doc.MoveTo(kStepColumns[i], row_top);
     doc.Write(kTextSize, titles[i]);
   }
   if (!first) doc.EndArtifact();
@@ -205,7 +205,7 @@ void DrawSteps(pdf::Document& doc, const Table& steps) {
   const double font_height = doc.FontSize();
   std::vector<WrappedRow> rows;
   for (const Row& row : StepRows(steps)) {
-    rows.push_back(WrapRow(doc, kStepCols, kStepTableRight, kStepWraps, row));
+    rows.push_back(WrapRow(doc, kStepColumns, kStepTableRight, kStepWraps, row));
   }
   // From the top of a row's first line to the bottom of its last.
   auto text_height = [&](const WrappedRow& row) { return RowHeight(row, kRowHeight, font_height); };
@@ -222,7 +222,7 @@ void DrawSteps(pdf::Document& doc, const Table& steps) {
     // At least one row per page, so that the table always ends.
     for (size_t drawn = 0; next < rows.size(); ++drawn, ++next) {
       if (drawn > 0 && !FitsOnPage(doc, top, text_height(rows[next]))) break;
-      DrawWrappedRow(doc, kStepCols, top, font_height, rows[next], kStepTags);
+      DrawWrappedRow(doc, kStepColumns, top, font_height, rows[next], kStepTags);
       top += RowHeight(rows[next], kRowPitch, font_height);
     }
     if (next == rows.size()) return;
@@ -237,7 +237,7 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
   // and the frame grows by its extra lines.
   doc.SetFontStyle(FontStyle::kBold);
   const Row texts = {"Overall", Field(bottom, 3), Field(bottom, 4)};
-  const WrappedRow row = WrapRow(doc, kStepCols, kStepTableRight, kOverallWraps, texts);
+  const WrappedRow row = WrapRow(doc, kStepColumns, kStepTableRight, kOverallWraps, texts);
   const double extra = RowHeight(row, 0, kTextSize);
 
   double row_top = doc.Y() + kOverallBelowLastRow;
@@ -249,7 +249,7 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
     const ArtifactScope frame(doc);
     doc.Rect(kBarLeft, row_top - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
   }
-  DrawWrappedRow(doc, kStepCols, row_top, kTextSize, row, kStepTags);
+  DrawWrappedRow(doc, kStepColumns, row_top, kTextSize, row, kStepTags);
   doc.EndElement();  // The steps table, begun by DrawSteps.
   doc.SetFontStyle(FontStyle::kRegular);
 
