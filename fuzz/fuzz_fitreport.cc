@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "reporting/fitreport.h"
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -17,7 +17,7 @@
 #include "reporting/report_context.h"
 #include "reporting/settings.h"
 #include "reporting/signatures.h"
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 
 namespace cli {
 namespace {

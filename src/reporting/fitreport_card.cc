@@ -95,7 +95,7 @@ bool FitFactorLineFits(const pdf::Document& doc, const Row& bottom) {
 }
 
 CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& names,
-                  const STime& test_date, const base::TimeZone& zone) {
+                  const Timestamp& test_date, const base::TimeZone& zone) {
   CardPlan plan;
   if (names.show_company) plan.above.push_back(MeasuredLine(doc, names.company, kStep));
   plan.above.push_back(MeasuredLine(doc, kDeviceLine, kDeviceStep));
@@ -213,7 +213,7 @@ void SetVerdictColour(pdf::Document& doc, const std::string& verdict) {
 }
 
 void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& names,
-              const STime& test_date, const base::TimeZone& zone) {
+              const Timestamp& test_date, const base::TimeZone& zone) {
   // Measured in the card's font before anything is placed; selecting a font draws nothing.
   doc.SetFontSize(kCardFontSize);
   const CardPlan plan = PlanCard(doc, report, names, test_date, zone);

@@ -8,7 +8,7 @@
 #include "base/time_zone.h"
 #include "pdfwriter/layout/document.h"
 #include "reporting/fitreport.h"
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 
 namespace reporting::fit_parts {
 
@@ -37,6 +37,6 @@ void SetVerdictColour(pdf::Document& doc, const std::string& verdict);
 // The dashed wallet card, from the current position; it moves whole to the top of a new page when
 // it would not fit on this one.
 void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& names,
-              const STime& test_date, const base::TimeZone& zone);
+              const Timestamp& test_date, const base::TimeZone& zone);
 
 }  // namespace reporting::fit_parts

@@ -11,7 +11,7 @@
 #include "reporting/fitreport_layout.h"
 #include "reporting/fitreport_parts.h"
 #include "reporting/page_frame.h"
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 #include "reporting/tag_scope.h"
 
 namespace reporting {
@@ -354,7 +354,7 @@ void DrawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
 pdf::Document GenerateFitReport(const FitReportData& report, const SigPoints& subject_signature,
                                 const SigPoints& operator_signature, Settings settings,
                                 const ReportContext& context) {
-  const STime test_date = ParseTestDate(report.header, context.zone).date;
+  const Timestamp test_date = ParseTestDate(report.header, context.zone).date;
   const Names names = fit_parts::NamesOf(report);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture);

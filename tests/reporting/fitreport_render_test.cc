@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "reporting/fitreport.h"
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 #include "reporting/fitreport_layout.h"
 #include "support/picture_files.h"
 #include "support/page_reader.h"

@@ -1,4 +1,4 @@
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 const base::TimeZone& kZone = base::ProcessTimeZone();
 
 // The test date, its messages printed on `out` one a line as run control prints them.
-STime ParseAndPrint(const Row& header, std::ostream& out) {
+Timestamp ParseAndPrint(const Row& header, std::ostream& out) {
   TestDate parsed = ParseTestDate(header, base::ProcessTimeZone());
   for (const std::string& message : parsed.messages) out << message << '\n';
   return parsed.date;
@@ -23,7 +23,7 @@ STime ParseAndPrint(const Row& header, std::ostream& out) {
 
 
 // Runs each test in a chosen time zone and puts the caller's zone back afterwards.
-class STimeTest : public testing::Test {
+class TimestampTest : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
@@ -49,7 +49,7 @@ class STimeTest : public testing::Test {
   std::optional<std::string> saved_tz_;
 };
 
-TEST_F(STimeTest, Formats) {
+TEST_F(TimestampTest, Formats) {
   struct Case {
     int64_t seconds;
     const char* long_form;
@@ -64,31 +64,31 @@ TEST_F(STimeTest, Formats) {
       {-62167219200, "Saturday, January 01, 0000, 12:00:00 AM", "01/01/00"},
   };
   for (const Case& c : cases) {
-    STime time = STime::FromUnixSeconds(c.seconds);
+    Timestamp time = Timestamp::FromUnixSeconds(c.seconds);
     EXPECT_EQ(time.LongFormat(kZone), c.long_form) << c.seconds;
     EXPECT_EQ(time.ShortFormat(kZone), c.short_form) << c.seconds;
     EXPECT_EQ(time.Problem(kZone), "") << c.seconds;
   }
 }
 
-TEST_F(STimeTest, MissingDateIsInvalid) {
-  STime none;
+TEST_F(TimestampTest, MissingDateIsInvalid) {
+  Timestamp none;
   EXPECT_FALSE(none.valid());
   EXPECT_EQ(none.LongFormat(kZone), "Invalid Date");
   EXPECT_EQ(none.ShortFormat(kZone), "Invalid Date");
   EXPECT_FALSE(none.AddOneYear(kZone).valid());
 }
 
-TEST_F(STimeTest, YearsBeyondFourDigitsCannotBeShown) {
+TEST_F(TimestampTest, YearsBeyondFourDigitsCannotBeShown) {
   for (int64_t seconds : {int64_t{253402300800}, int64_t{-62167219201}, INT64_MAX, INT64_MIN}) {
-    STime time = STime::FromUnixSeconds(seconds);
+    Timestamp time = Timestamp::FromUnixSeconds(seconds);
     EXPECT_EQ(time.LongFormat(kZone), "Invalid Date") << seconds;
     EXPECT_EQ(time.ShortFormat(kZone), "Invalid Date") << seconds;
     EXPECT_NE(time.Problem(kZone), "") << seconds;
   }
 }
 
-TEST_F(STimeTest, AddOneYearKeepsLocalTimeOfDay) {
+TEST_F(TimestampTest, AddOneYearKeepsLocalTimeOfDay) {
   struct Case {
     int64_t seconds;
     const char* expected;
@@ -99,30 +99,32 @@ TEST_F(STimeTest, AddOneYearKeepsLocalTimeOfDay) {
       {0, "Friday, January 01, 1971, 12:00:00 AM"},
   };
   for (const Case& c : cases) {
-    STime later = STime::FromUnixSeconds(c.seconds).AddOneYear(kZone);
+    Timestamp later = Timestamp::FromUnixSeconds(c.seconds).AddOneYear(kZone);
     EXPECT_TRUE(later.valid());
     EXPECT_EQ(later.LongFormat(kZone), c.expected) << c.seconds;
   }
-  EXPECT_EQ(STime::FromUnixSeconds(1709164800).AddOneYear(kZone).ShortFormat(kZone), "03/01/25");
-  EXPECT_EQ(STime::FromUnixSeconds(1709647629).AddOneYear(kZone).ShortFormat(kZone), "03/05/25");
+  EXPECT_EQ(Timestamp::FromUnixSeconds(1709164800).AddOneYear(kZone).ShortFormat(kZone),
+            "03/01/25");
+  EXPECT_EQ(Timestamp::FromUnixSeconds(1709647629).AddOneYear(kZone).ShortFormat(kZone),
+            "03/05/25");
   // One second before 1970 is a real date, not a failure of the conversion.
-  EXPECT_EQ(STime::FromUnixSeconds(-31536001).AddOneYear(kZone).seconds(), -1);
+  EXPECT_EQ(Timestamp::FromUnixSeconds(-31536001).AddOneYear(kZone).seconds(), -1);
 }
 
-TEST_F(STimeTest, AddOneYearAcrossDaylightSavingChange) {
+TEST_F(TimestampTest, AddOneYearAcrossDaylightSavingChange) {
   if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
   UseZone("America/New_York");
   // 11 March 2023 is before the clocks went forward that year, 11 March 2024 after.
-  STime later = STime::FromUnixSeconds(1678519800).AddOneYear(kZone);
+  Timestamp later = Timestamp::FromUnixSeconds(1678519800).AddOneYear(kZone);
   EXPECT_EQ(later.LongFormat(kZone), "Monday, March 11, 2024, 02:30:00 AM");
   EXPECT_EQ(later.seconds(), 1710138600);
 }
 
-TEST_F(STimeTest, EpochWestOfUtcIsLastDayOf1969) {
+TEST_F(TimestampTest, EpochWestOfUtcIsLastDayOf1969) {
   if (!HaveZone("America/New_York")) GTEST_SKIP() << "no zoneinfo for America/New_York";
   UseZone("America/New_York");
   std::ostringstream out;
-  STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
+  Timestamp date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g", "0"}, out);
   EXPECT_EQ(date.LongFormat(kZone), "Wednesday, December 31, 1969, 07:00:00 PM");
   EXPECT_EQ(date.ShortFormat(kZone), "12/31/69");
   EXPECT_EQ(out.str(), "");
@@ -130,7 +132,7 @@ TEST_F(STimeTest, EpochWestOfUtcIsLastDayOf1969) {
 
 Row HeaderWithDate(const std::string& date) { return {"a", "b", "c", "d", "e", "f", "g", date}; }
 
-TEST_F(STimeTest, ParseTestDate) {
+TEST_F(TimestampTest, ParseTestDate) {
   struct Case {
     std::string field;
     bool valid;
@@ -163,7 +165,7 @@ TEST_F(STimeTest, ParseTestDate) {
   };
   for (const Case& c : cases) {
     std::ostringstream out;
-    STime date = ParseAndPrint(HeaderWithDate(c.field), out);
+    Timestamp date = ParseAndPrint(HeaderWithDate(c.field), out);
     EXPECT_EQ(date.valid(), c.valid) << c.field;
     if (c.valid) {
       EXPECT_EQ(date.seconds(), c.seconds) << c.field;
@@ -172,19 +174,19 @@ TEST_F(STimeTest, ParseTestDate) {
   }
 }
 
-TEST_F(STimeTest, ParseTestDateWithoutDateField) {
+TEST_F(TimestampTest, ParseTestDateWithoutDateField) {
   std::ostringstream out;
-  STime date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g"}, out);
+  Timestamp date = ParseAndPrint({"a", "b", "c", "d", "e", "f", "g"}, out);
   EXPECT_FALSE(date.valid());
   EXPECT_EQ(date.LongFormat(kZone), "Invalid Date");
   EXPECT_EQ(out.str(), "index out of range [7] with length 7\n");
 }
 
-TEST_F(STimeTest, UnreadableDateIsAnInvalidDate) {
+TEST_F(TimestampTest, UnreadableDateIsAnInvalidDate) {
   // Dates as people type them into the data: none of them is the start of 1970.
   for (const char* typed : {"", " 1717430400", "2024-06-03", "1717430400.5", "soon"}) {
     std::ostringstream out;
-    STime date = ParseAndPrint(HeaderWithDate(typed), out);
+    Timestamp date = ParseAndPrint(HeaderWithDate(typed), out);
     EXPECT_EQ(date.LongFormat(kZone), "Invalid Date") << typed;
     EXPECT_EQ(date.AddOneYear(kZone).ShortFormat(kZone), "Invalid Date") << typed;
     EXPECT_NE(out.str().find("cannot read the test date"), std::string::npos) << typed;

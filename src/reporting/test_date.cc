@@ -1,4 +1,4 @@
-#include "reporting/stime.h"
+#include "reporting/test_date.h"
 
 #include <charconv>
 #include <cstdio>
@@ -57,14 +57,14 @@ base::Result<int64_t> ReadDecimalInteger(std::string_view text) {
 
 }  // namespace
 
-STime STime::FromUnixSeconds(int64_t seconds) {
-  STime time;
+Timestamp Timestamp::FromUnixSeconds(int64_t seconds) {
+  Timestamp time;
   time.seconds_ = seconds;
   time.valid_ = true;
   return time;
 }
 
-std::string STime::LongFormat(const base::TimeZone& zone) const {
+std::string Timestamp::LongFormat(const base::TimeZone& zone) const {
   std::tm local{};
   if (!valid_ || !ToShowableLocal(zone, seconds_, local)) return kInvalidDate;
   int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
@@ -76,7 +76,7 @@ std::string STime::LongFormat(const base::TimeZone& zone) const {
   return buffer;
 }
 
-std::string STime::ShortFormat(const base::TimeZone& zone) const {
+std::string Timestamp::ShortFormat(const base::TimeZone& zone) const {
   std::tm local{};
   if (!valid_ || !ToShowableLocal(zone, seconds_, local)) return kInvalidDate;
   char buffer[32];
@@ -85,20 +85,20 @@ std::string STime::ShortFormat(const base::TimeZone& zone) const {
   return buffer;
 }
 
-STime STime::AddOneYear(const base::TimeZone& zone) const {
+Timestamp Timestamp::AddOneYear(const base::TimeZone& zone) const {
   std::tm local{};
-  if (!valid_ || !zone.ToLocal(seconds_, local)) return STime();
-  if (local.tm_year == std::numeric_limits<int>::max()) return STime();
+  if (!valid_ || !zone.ToLocal(seconds_, local)) return Timestamp();
+  if (local.tm_year == std::numeric_limits<int>::max()) return Timestamp();
   local.tm_year += 1;
   // Let the zone settle both a 29 February that next year lacks (it becomes 1 March) and a daylight
   // saving change between the two dates.
   local.tm_isdst = -1;
   int64_t later = 0;
-  if (!zone.FromLocal(local, later)) return STime();
+  if (!zone.FromLocal(local, later)) return Timestamp();
   return FromUnixSeconds(later);
 }
 
-std::string STime::Problem(const base::TimeZone& zone) const {
+std::string Timestamp::Problem(const base::TimeZone& zone) const {
   if (!valid_) return "there is no date";
   return Unshowable(zone, seconds_, "the date");
 }
@@ -122,7 +122,7 @@ TestDate ParseTestDate(const Row& header, const base::TimeZone& zone) {
     parsed.messages.push_back(problem);
     return parsed;
   }
-  parsed.date = STime::FromUnixSeconds(seconds);
+  parsed.date = Timestamp::FromUnixSeconds(seconds);
   return parsed;
 }
 
