@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/test_date.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "reporting/calibration_summary.h"
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/fit_test_log.h"
 #include "reporting/table.h"
 

@@ -12,7 +12,7 @@
 #include "cli/paths.h"
 #include "pdfwriter/layout/document.h"
 #include "reporting/calibration_summary.h"
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/fit_test_log.h"
 #include "reporting/report_context.h"
 #include "reporting/settings.h"

@@ -13,7 +13,7 @@
 
 #include "list_report_fixture.h"
 #include "reporting/calibration_summary.h"
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/fit_test_log.h"
 #include "support/picture_files.h"
 #include "support/page_reader.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "reporting/column_rows.h"
-#include "reporting/fitreport.h"
-#include "reporting/fitreport_layout.h"
-#include "reporting/fitreport_parts.h"
+#include "reporting/fit_report.h"
+#include "reporting/fit_report_layout.h"
+#include "reporting/fit_report_parts.h"
 #include "reporting/page_frame.h"
 #include "reporting/test_date.h"
 #include "reporting/tag_scope.h"

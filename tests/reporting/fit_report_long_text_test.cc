@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"

@@ -1,5 +1,5 @@
-// The fit report's reader and its record line; the layout is in fitreport_render.cc.
-#include "reporting/fitreport.h"
+// The fit report's reader and its record line; the layout is in fit_report_render.cc.
+#include "reporting/fit_report.h"
 
 #include <utility>
 

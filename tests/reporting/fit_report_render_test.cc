@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/test_date.h"
-#include "reporting/fitreport_layout.h"
+#include "reporting/fit_report_layout.h"
 #include "support/picture_files.h"
 #include "support/page_reader.h"
 #include "support/text_boxes.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "reporting/fitreport_layout.h"
-#include "reporting/fitreport_parts.h"
+#include "reporting/fit_report_layout.h"
+#include "reporting/fit_report_parts.h"
 #include "reporting/page_frame.h"
 #include "reporting/tag_scope.h"
 #include "reporting/text_wrap.h"

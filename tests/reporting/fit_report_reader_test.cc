@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "support/read_source.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/time_zone.h"
 #include "pdfwriter/layout/document.h"
-#include "reporting/fitreport.h"
+#include "reporting/fit_report.h"
 #include "reporting/test_date.h"
 
 namespace reporting::fit_parts {
