@@ -264,10 +264,10 @@ TEST_F(TaggedReportsTest, TheFitReportReadsAsTablesFiguresAndParagraphs) {
     EXPECT_EQ(CountOf(types, "2 TR"), labels + 1u + 30u + 1u);  // Pairs, titles, steps, overall.
     // The signatures name their signers; each is followed by the name as a paragraph.
     const size_t subject = FindElement(checked, "Figure\talt=Signature of José Müller");
-    const size_t operatorSig = FindElement(checked, "Figure\talt=Signature of Ζωή Παπαδοπούλου");
+    const size_t operator_sig = FindElement(checked, "Figure\talt=Signature of Ζωή Παπαδοπούλου");
     ASSERT_NE(subject, std::string::npos);
-    ASSERT_NE(operatorSig, std::string::npos);
-    EXPECT_LT(subject, operatorSig);
+    ASSERT_NE(operator_sig, std::string::npos);
+    EXPECT_LT(subject, operator_sig);
     EXPECT_EQ(checked.elements[subject + 1].substr(0, 4), "1 P\t");
     // The wallet card is a section of paragraphs.
     const size_t card = FindElement(checked, "1 Sect");

@@ -193,7 +193,7 @@ TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole
   struct Case {
     std::string name;
     std::string company;
-    std::string fitFactor;
+    std::string fit_factor;
     std::string verdict;
   };
   const std::vector<Case> cases = {
@@ -206,12 +206,12 @@ TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole
   };
   for (const Case& c : cases) {
     // The card moves down with the steps: at some count it stops fitting under the signatures.
-    size_t cardLines = 0;
+    size_t card_lines = 0;
     for (size_t steps = 0; steps <= 24; steps += 2) {
       SCOPED_TRACE(c.name + ", " + std::to_string(steps) + " steps");
       FitReportData data = LongData(steps);
       data.header[3] = c.company;
-      data.bottom[3] = c.fitFactor;
+      data.bottom[3] = c.fit_factor;
       data.bottom[5] = c.verdict;
       const pdf::Document doc = Render(data);
       const PageDrawing page = ReadPage(doc, doc.PageCount());
@@ -224,8 +224,8 @@ TEST_F(FitReportLongTextTest, CardLinesWrapInsideTheFrameWhichGrowsAndMovesWhole
         EXPECT_TRUE(testing_support::Inside(BoxOf(run), BoxOfRect(frame))) << run.text;
         ++inside;
       }
-      if (cardLines == 0) cardLines = inside;
-      EXPECT_EQ(inside, cardLines) << "card text left on another page";
+      if (card_lines == 0) card_lines = inside;
+      EXPECT_EQ(inside, card_lines) << "card text left on another page";
       EXPECT_EQ(testing_support::Overprints(page), std::vector<std::string>{});
       // The frame grows by the extra lines; the last line keeps today's distance from its bottom.
       EXPECT_GT(frame.h, 155);

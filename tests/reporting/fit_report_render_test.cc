@@ -147,12 +147,12 @@ TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
     data.header[3] = c.company;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
-    const double sY = RuleY(page);
-    EXPECT_NEAR(sY, 109.3, kEps);
+    const double rule_y = RuleY(page);
+    EXPECT_NEAR(rule_y, 109.3, kEps);
 
-    EXPECT_NEAR(CellTop(Only(page, "Ms. Jane Doe"), 16), sY + 6, kEps);
+    EXPECT_NEAR(CellTop(Only(page, "Ms. Jane Doe"), 16), rule_y + 6, kEps);
     if (c.shift == 0) {
-      EXPECT_NEAR(CellTop(page.Find("Acme Ltd").front(), 12), sY + 23.6, kEps);
+      EXPECT_NEAR(CellTop(page.Find("Acme Ltd").front(), 12), rule_y + 23.6, kEps);
     } else {
       EXPECT_TRUE(page.Find("default").empty());
     }
@@ -176,7 +176,7 @@ TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
     };
     for (const Cell& cell : cells) {
       const TextRun run = Only(page, cell.text);
-      EXPECT_NEAR(CellTop(run, 11), sY + cell.top + c.shift, kEps) << cell.text;
+      EXPECT_NEAR(CellTop(run, 11), rule_y + cell.top + c.shift, kEps) << cell.text;
       EXPECT_NEAR(run.x, cell.x + 2.835, kEps) << cell.text;
       EXPECT_EQ(run.size, 11) << cell.text;
     }
@@ -188,12 +188,12 @@ TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
 
     const std::vector<TextRun> verdicts = page.Find("Pass");
     ASSERT_EQ(verdicts.size(), 2u);  // Results page, then the card.
-    EXPECT_NEAR(CellTop(verdicts[0], 16), sY + 181.9 + c.shift, kEps);
+    EXPECT_NEAR(CellTop(verdicts[0], 16), rule_y + 181.9 + c.shift, kEps);
     EXPECT_EQ(verdicts[0].size, 16);
 
     bool separator = false;
     for (const Segment& s : page.segments) {
-      if (s.x1 == 40 && s.x2 == 550 && std::abs(s.y1 - (sY + 115.9 + c.shift)) < kEps) {
+      if (s.x1 == 40 && s.x2 == 550 && std::abs(s.y1 - (rule_y + 115.9 + c.shift)) < kEps) {
         separator = true;
       }
     }
@@ -202,13 +202,13 @@ TEST_F(FitReportLayoutTest, ResultsPageBlocksStandAtTheirOffsetsBelowTheRule) {
     const Rectangle& bar = page.rectangles[0];
     EXPECT_TRUE(bar.filled);
     EXPECT_NEAR(bar.x, 80, kEps);
-    EXPECT_NEAR(bar.y, sY + 121.9 + c.shift, kEps);
+    EXPECT_NEAR(bar.y, rule_y + 121.9 + c.shift, kEps);
     EXPECT_NEAR(bar.w, 400, kEps);
     EXPECT_NEAR(bar.h, 20, kEps);
     const Rectangle& frame = page.rectangles[1];
     EXPECT_FALSE(frame.filled);
     EXPECT_FALSE(frame.dashed);
-    EXPECT_NEAR(frame.y, sY + 146.9 + c.shift, kEps);
+    EXPECT_NEAR(frame.y, rule_y + 146.9 + c.shift, kEps);
   }
 }
 
@@ -217,17 +217,17 @@ TEST_F(FitReportLayoutTest, StepRowsRun15ApartAndTheOverallRowFollowsTheLast) {
     SCOPED_TRACE(n);
     const pdf::Document doc = Render(SampleData(n));
     const PageDrawing page = ReadPage(doc, 1);
-    const double sY = RuleY(page);
+    const double rule_y = RuleY(page);
     for (size_t i = 1; i <= n; ++i) {
-      const double top = sY + 151.9 + 15 * (i - 1);
+      const double top = rule_y + 151.9 + 15 * (i - 1);
       const TextRun name = Only(page, "Exercise " + std::to_string(i));
       EXPECT_NEAR(CellTop(name, 11), top, kEps);
       EXPECT_NEAR(name.x, 100 + 2.835, kEps);
-      const TextRun fitFactor = Only(page, std::to_string(200 + i));
-      EXPECT_NEAR(fitFactor.x, 300 + 2.835, kEps);
-      EXPECT_NEAR(CellTop(fitFactor, 11), top, kEps);
+      const TextRun fit_factor = Only(page, std::to_string(200 + i));
+      EXPECT_NEAR(fit_factor.x, 300 + 2.835, kEps);
+      EXPECT_NEAR(CellTop(fit_factor, 11), top, kEps);
     }
-    const double last = sY + 151.9 + 15 * (n - 1);
+    const double last = rule_y + 151.9 + 15 * (n - 1);
     EXPECT_NEAR(CellTop(Only(page, "Overall"), 11), last + 25, kEps);
     EXPECT_NEAR(CellTop(page.Find("Pass").front(), 16), last + 55, kEps);
   }
@@ -237,9 +237,9 @@ TEST_F(FitReportLayoutTest, NotesAndPpeAddInformationRows) {
   struct Case {
     std::string notes;
     Row ppe;
-    std::string notesValue;  // Empty: no notes row.
-    std::string ppeValue;    // Written only when not empty.
-    bool ppeRow;
+    std::string notes_value;  // Empty: no notes row.
+    std::string ppe_value;    // Written only when not empty.
+    bool ppe_row;
   };
   const std::vector<Case> cases = {
       {"Clean shaven", {"A", "B"}, "Clean shaven", "A,B", true},
@@ -249,25 +249,25 @@ TEST_F(FitReportLayoutTest, NotesAndPpeAddInformationRows) {
       {"", {}, "", "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.notes + "|" + c.ppeValue);
+    SCOPED_TRACE(c.notes + "|" + c.ppe_value);
     FitReportData data = SampleData();
     data.bottom[6] = c.notes;
     data.ppe = c.ppe;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
-    const double sY = RuleY(page);
-    double next = sY + 114.4;  // The first row after the four fixed ones.
-    if (!c.notesValue.empty()) {
+    const double rule_y = RuleY(page);
+    double next = rule_y + 114.4;  // The first row after the four fixed ones.
+    if (!c.notes_value.empty()) {
       EXPECT_NEAR(CellTop(Only(page, "Notes: "), 11), next, kEps);
-      EXPECT_NEAR(CellTop(Only(page, c.notesValue), 11), next, kEps);
+      EXPECT_NEAR(CellTop(Only(page, c.notes_value), 11), next, kEps);
       next += 15;
     } else {
       EXPECT_TRUE(page.Find("Notes: ").empty());
     }
-    if (c.ppeRow) {
+    if (c.ppe_row) {
       EXPECT_NEAR(CellTop(Only(page, "PPE:"), 11), next, kEps);
-      if (!c.ppeValue.empty()) {
-        EXPECT_NEAR(CellTop(Only(page, c.ppeValue), 11), next, kEps);
+      if (!c.ppe_value.empty()) {
+        EXPECT_NEAR(CellTop(Only(page, c.ppe_value), 11), next, kEps);
       }
       next += 15;
     } else {
@@ -354,23 +354,23 @@ TEST_F(FitReportLayoutTest, CardLinesStandAtTheirOffsetsWithAndWithoutCompany) {
     const PageDrawing page = ReadPage(doc, 1);
     const std::vector<Rectangle> cards = DashedRectangles(page);
     ASSERT_EQ(cards.size(), 1u);
-    const double cardTop = cards[0].y;
+    const double card_top = cards[0].y;
     const double shift = company ? 0 : -11;
     if (company) {
       const std::vector<TextRun> names = page.Find("Acme Ltd");
       ASSERT_EQ(names.size(), 2u);
-      EXPECT_NEAR(CellTop(names[1], 10), cardTop + 5, kEps);
+      EXPECT_NEAR(CellTop(names[1], 10), card_top + 5, kEps);
     }
     for (const Line& line : lines) {
       const TextRun run = Starting(page, line.prefix);
-      EXPECT_NEAR(CellTop(run, 10), cardTop + line.offset + shift, kEps) << line.prefix;
+      EXPECT_NEAR(CellTop(run, 10), card_top + line.offset + shift, kEps) << line.prefix;
       EXPECT_EQ(run.size, 10) << line.prefix;
       EXPECT_EQ(run.font, line.font) << line.prefix;
     }
     const std::vector<TextRun> person = page.Find("Jane Doe");
     ASSERT_EQ(person.size(), 2u);  // Under the signature line, then bold on the card.
     EXPECT_EQ(person[1].font, "Times-Bold");
-    EXPECT_NEAR(CellTop(person[1], 10), cardTop + 36 + shift, kEps);
+    EXPECT_NEAR(CellTop(person[1], 10), card_top + 36 + shift, kEps);
     // Every card line is centred on x 318 when it fits.
     pdf::Document scratch(pdf::Orientation::kPortrait);
     scratch.SetFont("Times", pdf::FontStyle::kRegular, 10);
@@ -390,29 +390,29 @@ TEST_F(FitReportLayoutTest, NoNotesLineOnTheCardWithoutNotes) {
 
 TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRateIntoTheGap) {
   struct Case {
-    std::string leakRate;
-    bool nearTheDigits;  // Half its width would leave less than one blank of the gap.
+    std::string leak_rate;
+    bool near_the_digits;  // Half its width would leave less than one blank of the gap.
   };
   const std::vector<Case> cases = {
       {"0.4", false}, {"", false}, {"0.4%", true}, {"0.40%", true}, {"12.50%", true}};
   pdf::Document scratch(pdf::Orientation::kPortrait);
   scratch.SetFont("Times", pdf::FontStyle::kRegular, 10);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.leakRate);
+    SCOPED_TRACE(c.leak_rate);
     FitReportData data = SampleData(1);
-    data.bottom[4] = c.leakRate;
+    data.bottom[4] = c.leak_rate;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
     const double w1 = scratch.TextWidth("Overall Fit Factor: 250     ");
-    const double w2 = scratch.TextWidth(c.leakRate);
-    EXPECT_EQ(w2 / 2 > 12.5 - 2.5, c.nearTheDigits);
+    const double w2 = scratch.TextWidth(c.leak_rate);
+    EXPECT_EQ(w2 / 2 > 12.5 - 2.5, c.near_the_digits);
     const double start = (278 - w1 - w2) * 0.5 + 170;
     const TextRun line = Starting(page, "Overall Fit Factor: 250");
     EXPECT_NEAR(line.x, start + 2.835, kEps);
     EXPECT_EQ(line.color, kBlack);
     const TextRun verdict = page.Find("Pass").back();
-    const double afterBlank = start + scratch.TextWidth("Overall Fit Factor: 250 ");
-    const double expected = c.nearTheDigits ? afterBlank : start + w1 - w2 * 0.5;
+    const double after_blank = start + scratch.TextWidth("Overall Fit Factor: 250 ");
+    const double expected = c.near_the_digits ? after_blank : start + w1 - w2 * 0.5;
     EXPECT_NEAR(verdict.x, expected + 2.835, kEps);
     EXPECT_NEAR(verdict.baseline, line.baseline, kEps);
   }
@@ -460,7 +460,7 @@ TEST_F(FitReportLayoutTest, SignaturesWithoutTwoVisiblePointsInARowDrawNoStroke)
 TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
   struct Case {
     Row header;
-    std::string dateLine;
+    std::string date_line;
     std::string expiry;
     std::string printed;  // Start of what the console shows; empty: nothing.
   };
@@ -480,13 +480,13 @@ TEST_F(FitReportLayoutTest, TheTestDateSetsTheDateLineAndTheExpiry) {
       {with(""), "Invalid Date", "Invalid Date", "?"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dateLine);
+    SCOPED_TRACE(c.date_line);
     out_.str("");
     FitReportData data = SampleData(1);
     data.header = c.header;
     const pdf::Document doc = Render(data);
     const PageDrawing page = ReadPage(doc, 1);
-    const TextRun date = Only(page, c.dateLine);
+    const TextRun date = Only(page, c.date_line);
     EXPECT_NEAR(CellTop(date, 11), 97.2, kEps);
     Only(page, "Good Through: " + c.expiry);
     if (c.printed.empty()) {
@@ -526,13 +526,13 @@ TEST_F(FitReportLayoutTest, AnUnplaceableLogoLeavesTheDocumentInErrorAndEndsTheD
 
 TEST(FitReportCardPaging, TheCardMovesWhenItsFrameReachesThePageHeightOrALineTheBreakLine) {
   const double height = 841.89;
-  const double breakLine = pdf::Document(pdf::Orientation::kPortrait).PageBreakY();
-  EXPECT_TRUE(fit_layout::CardNeedsNewPage(height - 155, height, breakLine, false, false));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(height - 155.01, height, breakLine, false, false));
+  const double break_line = pdf::Document(pdf::Orientation::kPortrait).PageBreakY();
+  EXPECT_TRUE(fit_layout::CardNeedsNewPage(height - 155, height, break_line, false, false));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(height - 155.01, height, break_line, false, false));
   // The frame would end on the page, but the notes line under a company would cross the break.
-  EXPECT_TRUE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, true, true));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, true, false));
-  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, breakLine, false, true));
+  EXPECT_TRUE(fit_layout::CardNeedsNewPage(673.8, height, break_line, true, true));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, break_line, true, false));
+  EXPECT_FALSE(fit_layout::CardNeedsNewPage(673.8, height, break_line, false, true));
   EXPECT_EQ(fit_layout::CardLastLineOffset(true, true), 102);
   EXPECT_EQ(fit_layout::CardLastLineOffset(false, false), 80);
 }
@@ -540,8 +540,8 @@ TEST(FitReportCardPaging, TheCardMovesWhenItsFrameReachesThePageHeightOrALineThe
 TEST_F(FitReportLayoutTest, ACardThatDoesNotFitStandsAloneAtTheTopOfANewPage) {
   struct Case {
     size_t steps;
-    int cardPage;
-    double cardTop;  // 0: at the return point under the signatures.
+    int card_page;
+    double card_top;  // 0: at the return point under the signatures.
   };
   // With a company, notes and PPE the return point lies at 658.8 + 15 per step over 8.
   const std::vector<Case> cases = {
@@ -555,18 +555,18 @@ TEST_F(FitReportLayoutTest, ACardThatDoesNotFitStandsAloneAtTheTopOfANewPage) {
     data.bottom[6] = "Clean shaven";
     data.ppe = {"Safety glasses", "Ear plugs"};
     const pdf::Document doc = Render(data);
-    ASSERT_EQ(doc.PageCount(), c.cardPage);
+    ASSERT_EQ(doc.PageCount(), c.card_page);
     const PageDrawing first = ReadPage(doc, 1);
-    const PageDrawing cardPage = ReadPage(doc, c.cardPage);
+    const PageDrawing card_page = ReadPage(doc, c.card_page);
     const double V = CellTop(first.Find("Pass").front(), 16);
-    const std::vector<Rectangle> cards = DashedRectangles(cardPage);
+    const std::vector<Rectangle> cards = DashedRectangles(card_page);
     ASSERT_EQ(cards.size(), 1u);
-    EXPECT_NEAR(cards[0].y, c.cardTop == 0 ? V + 207.6 : c.cardTop, kEps);
-    EXPECT_NEAR(CellTop(cardPage.Find("Acme Ltd").back(), 10), cards[0].y + 5, kEps);
-    if (c.cardPage == 2) {
-      // Alone on its page: the card's nine lines and nothing else.
-      EXPECT_EQ(cardPage.texts.size(), 10u) << cardPage.AllText();  // The verdict is a second run.
-      EXPECT_TRUE(cardPage.images.empty());
+    EXPECT_NEAR(cards[0].y, c.card_top == 0 ? V + 207.6 : c.card_top, kEps);
+    EXPECT_NEAR(CellTop(card_page.Find("Acme Ltd").back(), 10), cards[0].y + 5, kEps);
+    if (c.card_page == 2) {
+      // Alone on its page: the card's nine lines and nothing else (the verdict is a second run).
+      EXPECT_EQ(card_page.texts.size(), 10u) << card_page.AllText();
+      EXPECT_TRUE(card_page.images.empty());
       EXPECT_EQ(SignatureLines(first).size(), 2u);
     }
   }
@@ -580,7 +580,7 @@ void ExpectLegible(const pdf::Document& doc, size_t steps) {
     SCOPED_TRACE("page " + std::to_string(p));
     const PageDrawing page = ReadPage(doc, p);
     std::vector<Box> boxes;
-    double firstStep = -1;
+    double first_step = -1;
     for (const TextRun& run : page.texts) {
       if (run.font == "Helvetica-Oblique") continue;  // The page number, at the foot.
       EXPECT_GT(run.baseline, 40) << run.text;
@@ -592,13 +592,13 @@ void ExpectLegible(const pdf::Document& doc, size_t steps) {
       boxes.push_back(box);
       if (run.text.rfind("Exercise ", 0) == 0) {
         seen.push_back(run.text);
-        if (firstStep < 0) firstStep = run.baseline;
+        if (first_step < 0) first_step = run.baseline;
       }
     }
-    if (firstStep >= 0) {
+    if (first_step >= 0) {
       const std::vector<TextRun> bar = page.Find("Step");
       ASSERT_EQ(bar.size(), 1u);
-      EXPECT_NEAR(firstStep - bar[0].baseline, 25, kEps);
+      EXPECT_NEAR(first_step - bar[0].baseline, 25, kEps);
     }
   }
   ASSERT_EQ(seen.size(), steps);
@@ -609,10 +609,10 @@ TEST_F(FitReportLayoutTest, LongReportsStayLegibleAcrossPages) {
   struct Case {
     size_t steps;
     int pages;
-    int overallPage;
-    bool overallMoved;  // To the top of a page of its own.
-    int signaturePage;
-    int cardPage;
+    int overall_page;
+    bool overall_moved;  // To the top of a page of its own.
+    int signature_page;
+    int card_page;
   };
   const std::vector<Case> cases = {
       {9, 2, 1, false, 1, 2},   // The card alone on page 2.
@@ -630,23 +630,23 @@ TEST_F(FitReportLayoutTest, LongReportsStayLegibleAcrossPages) {
     ASSERT_EQ(doc.PageCount(), c.pages);
     ExpectLegible(doc, c.steps);
 
-    const PageDrawing overall = ReadPage(doc, c.overallPage);
+    const PageDrawing overall = ReadPage(doc, c.overall_page);
     EXPECT_EQ(overall.Find("Overall").size(), 1u);
     EXPECT_EQ(overall.Find("Pass").front().size, 16);
-    const PageDrawing signatures = ReadPage(doc, c.signaturePage);
+    const PageDrawing signatures = ReadPage(doc, c.signature_page);
     const std::vector<Segment> lines = SignatureLines(signatures);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(signatures.Find("Jane Doe").size() + signatures.Find("John Smith").size(),
-              c.signaturePage == c.cardPage ? 3u : 2u);
-    if (c.signaturePage != c.overallPage) {
+              c.signature_page == c.card_page ? 3u : 2u);
+    if (c.signature_page != c.overall_page) {
       // At the top of its page, with the signature's drawing area starting at the top margin.
       EXPECT_NEAR(lines[0].y1, 120, kEps);
     }
-    if (c.overallMoved) {
+    if (c.overall_moved) {
       EXPECT_NEAR(CellTop(overall.Find("Overall")[0], 11), 45, kEps);
     }
-    EXPECT_EQ(DashedRectangles(ReadPage(doc, c.cardPage)).size(), 1u);
-    for (const Segment& s : ReadPage(doc, c.signaturePage).segments) {
+    EXPECT_EQ(DashedRectangles(ReadPage(doc, c.card_page)).size(), 1u);
+    for (const Segment& s : ReadPage(doc, c.signature_page).segments) {
       EXPECT_GE(std::min(s.y1, s.y2), 40);
     }
   }

@@ -41,7 +41,7 @@ Box BoxOfRect(const Rectangle& r) { return {r.x, r.x + r.w, r.y, r.y + r.h}; }
 // The columns of a list report's table, and the y below which the table starts.
 struct Columns {
   std::vector<double> lefts;
-  double tableTop = 0;  // Below the letterhead's rule line.
+  double table_top = 0;  // Below the letterhead's rule line.
 };
 
 void ExpectReadable(const pdf::Document& doc, const Columns& columns = {}) {
@@ -60,7 +60,7 @@ void ExpectReadable(const pdf::Document& doc, const Columns& columns = {}) {
           EXPECT_TRUE(Inside(box, BoxOfRect(rect))) << run.text << " crosses a frame's edge";
         }
       }
-      if (columns.lefts.empty() || run.baseline < columns.tableTop) continue;
+      if (columns.lefts.empty() || run.baseline < columns.table_top) continue;
       for (size_t c = 0; c < columns.lefts.size(); ++c) {
         if (std::abs(run.x - columns.lefts[c] - kCellMargin) > 1e-6) continue;
         const double right =
@@ -73,7 +73,7 @@ void ExpectReadable(const pdf::Document& doc, const Columns& columns = {}) {
 
 // --- The fit report ----------------------------------------------------------------------------
 
-FitReportData FitData(size_t steps, const std::string& stepName) {
+FitReportData FitData(size_t steps, const std::string& step_name) {
   FitReportData data;
   data.header = {"Papadopoulos-Whitaker", "Alexandra", "Senior Laboratory Technician",
                  "Northwind Chemical Company of the Pacific Northwest, Occupational Health Division",
@@ -85,7 +85,7 @@ FitReportData FitData(size_t steps, const std::string& stepName) {
                  "Annual fit test; clean shaven; subject reports discomfort at the bridge of the nose "
                  "after ten minutes of wear"};
   for (size_t i = 1; i <= steps; ++i) {
-    data.steps.push_back({std::to_string(i), stepName, "0.2" + std::to_string(i % 10) + "%",
+    data.steps.push_back({std::to_string(i), step_name, "0.2" + std::to_string(i % 10) + "%",
                          std::to_string(100 + i)});
   }
   data.ppe = {"Safety Glasses", "Ear Plugs", "Hard Hat", "Hearing Protection", "Steel Toe Boots",
@@ -99,18 +99,18 @@ TEST(LongTextPages, FitReport) {
   Settings settings = ShortSettings();
   settings.line1 = "Northwind Chemical Co.";
   // Notes as long as a page of the information table holds, and then some.
-  std::string pageOfNotes;
-  while (pageOfNotes.size() < 1500) pageOfNotes += "subject reports discomfort at the bridge; ";
+  std::string page_of_notes;
+  while (page_of_notes.size() < 1500) page_of_notes += "subject reports discomfort at the bridge; ";
   for (size_t steps : {0, 8, 25, 40}) {
     for (const char* name : {"Head Side to Side",
                              "Bending over to touch the toes, then standing up again slowly"}) {
-      for (bool longNotes : {false, true}) {
-        SCOPED_TRACE(std::to_string(steps) + " x " + name + (longNotes ? ", long notes" : ""));
+      for (bool long_notes : {false, true}) {
+        SCOPED_TRACE(std::to_string(steps) + " x " + name + (long_notes ? ", long notes" : ""));
         const ReportContext context{0, base::ProcessTimeZone(),
                                     testing_support::ReadPicturesFromDisk()};
         const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
         FitReportData data = FitData(steps, name);
-        if (longNotes) data.bottom[6] = pageOfNotes;
+        if (long_notes) data.bottom[6] = page_of_notes;
         pdf::Document doc = GenerateFitReport(data, signature, signature, settings, context);
         doc.SetCompression(false);
         ExpectReadable(doc);
