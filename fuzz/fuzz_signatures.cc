@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (thinned.size() > kLimit) __builtin_trap();
   size_t at = 0;  // Each thinned point is a later point of the original list.
   for (const auto& point : thinned) {
-    while (at < points.size() &&
-           !(points[at].x == point.x && points[at].y == point.y && points[at].visible == point.visible)) {
+    while (at < points.size() && !(points[at].x == point.x && points[at].y == point.y &&
+                                   points[at].visible == point.visible)) {
       ++at;
     }
     if (at == points.size()) __builtin_trap();
     ++at;
   }
-  auto drawn_strokes = [](const reporting::SigPoints& list) {
+  auto drawn_strokes = [](const reporting::SignaturePoints& list) {
     size_t strokes = 0;
     for (size_t i = 1; i < list.size(); ++i) {
       if (list[i].visible && list[i - 1].visible && (i == 1 || !list[i - 2].visible)) ++strokes;

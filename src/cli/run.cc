@@ -91,7 +91,7 @@ class Run {
   SettingsRead ReadAndEchoSettings(const std::string& source);
   std::optional<std::string> ReadTestData(const Sources& sources);
   base::Result<base::DecodedText> ReadDataText(const Sources& sources);
-  reporting::SigPoints ReadSignature(const Source& source, const char* whose);
+  reporting::SignaturePoints ReadSignature(const Source& source, const char* whose);
   reporting::Settings WithReportLogo(ReportKind kind, reporting::Settings settings) const;
   std::optional<pdf::Document> Render(ReportKind kind, const Sources& sources,
                                       const reporting::Settings& settings);
@@ -269,8 +269,8 @@ base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
 // The points of one signature as they are drawn. An unreadable signature only leaves its line
 // without a drawing; one refused on purpose is said in the log, and so is one thinned to the most
 // points drawn. Its text and lines are gone before the next signature is read.
-reporting::SigPoints Run::ReadSignature(const Source& source, const char* whose) {
-  reporting::SigPoints points;
+reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* whose) {
+  reporting::SignaturePoints points;
   {
     base::Result<std::string> text = ReadSignatureText(source, system_);
     base::Result<std::vector<std::string>> lines =
@@ -282,7 +282,7 @@ reporting::SigPoints Run::ReadSignature(const Source& source, const char* whose)
       log_.Line(lines.error());
     }
   }
-  if (points.size() > reporting::kMaxDrawnSigPoints) {
+  if (points.size() > reporting::kMaxDrawnSignaturePoints) {
     const size_t read = points.size();
     points = reporting::ThinSignature(points);
     log_.Line(std::string("the ") + whose + " signature has " + std::to_string(read) +
@@ -333,8 +333,10 @@ std::optional<pdf::Document> Run::RenderFitReport(const Sources& sources,
     log_.Line(data.error());
     return std::nullopt;
   }
-  reporting::SigPoints subject_signature = ReadSignature(sources.subject_signature, "subject's");
-  reporting::SigPoints operator_signature = ReadSignature(sources.operator_signature, "operator's");
+  reporting::SignaturePoints subject_signature =
+      ReadSignature(sources.subject_signature, "subject's");
+  reporting::SignaturePoints operator_signature =
+      ReadSignature(sources.operator_signature, "operator's");
   // What was wrong with the test date shows before the report is drawn.
   for (const std::string& message :
        reporting::ParseTestDate(data.value().header, system_.LocalZone()).messages) {

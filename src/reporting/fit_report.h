@@ -46,8 +46,9 @@ std::string FormatRecordLine(const FitReportData& record);
 // Draws the whole report (letterhead, results, signatures, wallet card) and returns it unsaved. The
 // date line and the card show the test date (ParseTestDate) in the context's time zone, not the
 // moment of the run; what was wrong with that date is for the caller to print, from ParseTestDate.
-pdf::Document GenerateFitReport(const FitReportData& report, const SigPoints& subject_signature,
-                                const SigPoints& operator_signature, Settings settings,
+pdf::Document GenerateFitReport(const FitReportData& report,
+                                const SignaturePoints& subject_signature,
+                                const SignaturePoints& operator_signature, Settings settings,
                                 const ReportContext& context);
 
 }  // namespace reporting

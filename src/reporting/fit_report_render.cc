@@ -59,12 +59,12 @@ constexpr double kVerdictBelowOverall = 30;
 constexpr double kVerdictLeft = 32;
 
 // Signatures.
-constexpr double kSigLineLeft = 172;
-constexpr double kSigLineRight = 435;
-constexpr double kSigScale = 5;
-constexpr double kSigOffsetX = 50;
-constexpr double kSigOffsetY = -80;
-constexpr double kSigAboveVerdict = 60;
+constexpr double kSignatureLineLeft = 172;
+constexpr double kSignatureLineRight = 435;
+constexpr double kSignatureScale = 5;
+constexpr double kSignatureOffsetX = 50;
+constexpr double kSignatureOffsetY = -80;
+constexpr double kSignatureAboveVerdict = 60;
 constexpr double kNameBelowLine = 10;
 constexpr double kNameToNextLine = 80;
 constexpr double kAfterSignatures = 30;
@@ -267,15 +267,15 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
 
 // A hand-drawn signature at a fifth of its size with its own origin at `origin`; a pen-up point
 // ends a stroke and the next visible point starts a new one.
-void DrawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Point origin) {
+void DrawSignatureStrokes(pdf::Document& doc, const SignaturePoints& points, pdf::Point origin) {
   bool new_stroke = true;
-  for (const SigPoint& point : points) {
+  for (const SignaturePoint& point : points) {
     if (!point.visible) {
       new_stroke = true;
       continue;
     }
-    const double x = point.x / kSigScale + origin.x;
-    const double y = point.y / kSigScale + origin.y;
+    const double x = point.x / kSignatureScale + origin.x;
+    const double y = point.y / kSignatureScale + origin.y;
     if (new_stroke) {
       doc.MoveTo(x, y);
       new_stroke = false;
@@ -288,9 +288,9 @@ void DrawSignatureStrokes(pdf::Document& doc, const SigPoints& points, pdf::Poin
 
 // One signature line with the signer's name under it; returns the line's left end.
 pdf::Point DrawSignatureLine(pdf::Document& doc, const std::string& name) {
-  doc.MoveTo(kSigLineLeft, doc.Y());
+  doc.MoveTo(kSignatureLineLeft, doc.Y());
   const pdf::Point start = doc.Position();
-  doc.LineTo(kSigLineRight, start.y);
+  doc.LineTo(kSignatureLineRight, start.y);
   doc.LineBreak(kNameBelowLine);
   {
     const ArtifactScope line(doc);
@@ -303,7 +303,7 @@ pdf::Point DrawSignatureLine(pdf::Document& doc, const std::string& name) {
 
 // Tagged, a drawn signature is a figure that a reader names by its signer; it is read before the
 // name under its line, though drawn after both lines. None for a signature without points.
-pdf::tagging::ElementId AddSignatureFigure(pdf::Document& doc, const SigPoints& points,
+pdf::tagging::ElementId AddSignatureFigure(pdf::Document& doc, const SignaturePoints& points,
                                            const std::string& signer) {
   if (points.empty()) return 0;
   pdf::tagging::ElementInfo info;
@@ -313,14 +313,16 @@ pdf::tagging::ElementId AddSignatureFigure(pdf::Document& doc, const SigPoints& 
 
 // Both signature lines, names and drawn signatures, kept together on one page. On a new page the
 // first line sits low enough that the signature drawn above it starts at the top margin.
-void DrawSignatures(pdf::Document& doc, const Names& names, const SigPoints& subject_signature,
-                    const SigPoints& operator_signature) {
+void DrawSignatures(pdf::Document& doc, const Names& names,
+                    const SignaturePoints& subject_signature,
+                    const SignaturePoints& operator_signature) {
+  // Down to the top of the second name.
   const double block_bottom =
-      kSigAboveVerdict + kNameBelowLine + kNameToNextLine + kNameBelowLine;  // Top of 2nd name.
-  double gap = kSigAboveVerdict;
+      kSignatureAboveVerdict + kNameBelowLine + kNameToNextLine + kNameBelowLine;
+  double gap = kSignatureAboveVerdict;
   if (!FitsOnPage(doc, doc.Y() + block_bottom, kTextSize)) {
     doc.AddPage();
-    gap = -kSigOffsetY;
+    gap = -kSignatureOffsetY;
   }
   doc.LineBreak(gap);
   doc.SetFontSize(kTextSize);
@@ -337,13 +339,14 @@ void DrawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
   if (!subject_signature.empty()) {
     doc.EnterElement(subject_figure);
     DrawSignatureStrokes(doc, subject_signature,
-                         {subject_line.x + kSigOffsetX, subject_line.y + kSigOffsetY});
+                         {subject_line.x + kSignatureOffsetX, subject_line.y + kSignatureOffsetY});
     doc.EndElement();
   }
   if (!operator_signature.empty()) {
     doc.EnterElement(operator_figure);
-    DrawSignatureStrokes(doc, operator_signature,
-                         {operator_line.x + kSigOffsetX, operator_line.y + kSigOffsetY});
+    DrawSignatureStrokes(
+        doc, operator_signature,
+        {operator_line.x + kSignatureOffsetX, operator_line.y + kSignatureOffsetY});
     doc.EndElement();
   }
   doc.MoveTo(back.x, back.y);
@@ -351,8 +354,9 @@ void DrawSignatures(pdf::Document& doc, const Names& names, const SigPoints& sub
 
 }  // namespace
 
-pdf::Document GenerateFitReport(const FitReportData& report, const SigPoints& subject_signature,
-                                const SigPoints& operator_signature, Settings settings,
+pdf::Document GenerateFitReport(const FitReportData& report,
+                                const SignaturePoints& subject_signature,
+                                const SignaturePoints& operator_signature, Settings settings,
                                 const ReportContext& context) {
   const Timestamp test_date = ParseTestDate(report.header, context.zone).date;
   const Names names = fit_parts::NamesOf(report);

@@ -80,14 +80,14 @@ double ReadCoordinate(std::string_view field) {
   return value;
 }
 
-SigPoint ParsePoint(std::string_view line) {
+SignaturePoint ParsePoint(std::string_view line) {
   size_t comma = line.find(',');
-  if (comma == std::string_view::npos) return SigPoint{};
+  if (comma == std::string_view::npos) return SignaturePoint{};
   std::string_view rest = line.substr(comma + 1);
   double x = ReadCoordinate(line.substr(0, comma));
   double y = ReadCoordinate(rest.substr(0, rest.find(',')));
   // Negative zero compares equal to zero, so it is pen-up too.
-  return SigPoint{x, y, x != 0 && y != 0};
+  return SignaturePoint{x, y, x != 0 && y != 0};
 }
 
 // The visible points of one stroke, from `first` to `last` (positions in the list, last > first).
@@ -97,7 +97,7 @@ struct Stroke {
 };
 
 // The strokes that draw something: runs of at least two visible points.
-std::vector<Stroke> DrawnStrokes(const SigPoints& points) {
+std::vector<Stroke> DrawnStrokes(const SignaturePoints& points) {
   std::vector<Stroke> strokes;
   for (size_t i = 0; i < points.size(); ++i) {
     if (!points[i].visible) continue;
@@ -128,7 +128,7 @@ std::vector<Stroke> KeepStrokesEvenly(const std::vector<Stroke>& strokes, size_t
 
 }  // namespace
 
-SigPoints ThinSignature(const SigPoints& points, size_t max_points) {
+SignaturePoints ThinSignature(const SignaturePoints& points, size_t max_points) {
   if (points.size() <= max_points) return points;
   // A stroke needs its two ends, and a pen lift before the next stroke.
   const std::vector<Stroke> strokes = KeepStrokesEvenly(DrawnStrokes(points), (max_points + 1) / 3);
@@ -137,7 +137,7 @@ SigPoints ThinSignature(const SigPoints& points, size_t max_points) {
   for (const Stroke& stroke : strokes) between += stroke.last - stroke.first - 1;
   const size_t keep_between = std::min(between, max_points - essential);
 
-  SigPoints thinned;
+  SignaturePoints thinned;
   thinned.reserve(essential + keep_between);
   size_t k = 0;
   for (size_t j = 0; j < strokes.size(); ++j) {
@@ -156,8 +156,8 @@ base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text
   return SplitLines(text);
 }
 
-SigPoints ParseSignatures(const std::vector<std::string>& lines) {
-  SigPoints points;
+SignaturePoints ParseSignatures(const std::vector<std::string>& lines) {
+  SignaturePoints points;
   points.reserve(lines.size());
   for (const std::string& line : lines) points.push_back(ParsePoint(line));
   return points;

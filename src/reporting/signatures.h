@@ -13,12 +13,12 @@ namespace reporting {
 
 // One pen position; `visible` is false for a pen-up point (the next visible point starts a new
 // stroke).
-struct SigPoint {
+struct SignaturePoint {
   double x = 0;
   double y = 0;
   bool visible = false;
 };
-using SigPoints = std::vector<SigPoint>;
+using SignaturePoints = std::vector<SignaturePoint>;
 
 // Limits of a signature text, far above any real signature (a few thousand points): a file is
 // refused unread beyond kMaxSignatureBytes, a text of more than kMaxSignatureLines lines before its
@@ -27,7 +27,7 @@ inline constexpr uint64_t kMaxSignatureBytes = 64ull << 20;
 inline constexpr size_t kMaxSignatureLines = 10'000'000;
 
 // The most points of one signature that are drawn; a longer list is thinned (ThinSignature).
-inline constexpr size_t kMaxDrawnSigPoints = 50'000;
+inline constexpr size_t kMaxDrawnSignaturePoints = 50'000;
 
 // Splits a signature text (an inline block or a file's content, as run control read it) at every
 // LF; a CR before an LF or at the very end belongs to the line end and is dropped. Fails only for a
@@ -36,13 +36,14 @@ base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text
 
 // One point per line. A line without a comma, or whose x or y is zero or does not read in full as a
 // finite plain decimal number, is a pen-up point.
-SigPoints ParseSignatures(const std::vector<std::string>& lines);
+SignaturePoints ParseSignatures(const std::vector<std::string>& lines);
 
 // `points` unchanged when it holds at most `max_points`; otherwise at most `max_points` points that
 // draw the same strokes in the same shape: pen lifts stay (runs of them count once), strokes of a
 // single point (which draw nothing) go, every stroke keeps its first and last point, and the points
 // between are thinned evenly over the whole signature. Only when even that is too many are whole
 // strokes left out, evenly too.
-SigPoints ThinSignature(const SigPoints& points, size_t max_points = kMaxDrawnSigPoints);
+SignaturePoints ThinSignature(const SignaturePoints& points,
+                              size_t max_points = kMaxDrawnSignaturePoints);
 
 }  // namespace reporting

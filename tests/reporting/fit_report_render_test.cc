@@ -105,8 +105,8 @@ class FitReportLayoutTest : public ::testing::Test {
     settings_.logo = GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png";
   }
 
-  pdf::Document Render(const FitReportData& data, const SigPoints& subject_signature = {},
-                       const SigPoints& operator_signature = {}) {
+  pdf::Document Render(const FitReportData& data, const SignaturePoints& subject_signature = {},
+                       const SignaturePoints& operator_signature = {}) {
     PrintDateMessages(data);
     pdf::Document doc =
         GenerateFitReport(data, subject_signature, operator_signature, settings_, context_);
@@ -419,7 +419,7 @@ TEST_F(FitReportLayoutTest, TheVerdictOnTheFitFactorLineStepsBackHalfTheLeakRate
 }
 
 TEST_F(FitReportLayoutTest, SignatureStrokesAreAFifthSizeFromTheirOrigin) {
-  const SigPoints sub = {{100, 50, true}, {110, 60, true}, {0, 0, false}, {200, 50, true},
+  const SignaturePoints sub = {{100, 50, true}, {110, 60, true}, {0, 0, false}, {200, 50, true},
                          {210, 55, true}};
   const pdf::Document doc = Render(SampleData(2), sub, {});
   const PageDrawing page = ReadPage(doc, 1);
@@ -441,7 +441,7 @@ TEST_F(FitReportLayoutTest, SignatureStrokesAreAFifthSizeFromTheirOrigin) {
 }
 
 TEST_F(FitReportLayoutTest, SignaturesWithoutTwoVisiblePointsInARowDrawNoStroke) {
-  const std::vector<SigPoints> cases = {
+  const std::vector<SignaturePoints> cases = {
       {},
       {{10, 10, false}, {20, 20, false}},
       {{10, 10, true}},
@@ -620,7 +620,7 @@ TEST_F(FitReportLayoutTest, LongReportsStayLegibleAcrossPages) {
       {30, 2, 2, true, 2, 2},   // The overall row and verdict too.
       {60, 3, 2, false, 2, 3},  // Steps over two pages, the card alone on page 3.
   };
-  const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
+  const SignaturePoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     FitReportData data = SampleData(c.steps);

@@ -108,7 +108,7 @@ TEST(LongTextPages, FitReport) {
         SCOPED_TRACE(std::to_string(steps) + " x " + name + (long_notes ? ", long notes" : ""));
         const ReportContext context{0, base::ProcessTimeZone(),
                                     testing_support::ReadPicturesFromDisk()};
-        const SigPoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
+        const SignaturePoints signature = {{0, 0, true}, {400, 300, true}, {800, 100, true}};
         FitReportData data = FitData(steps, name);
         if (long_notes) data.bottom[6] = page_of_notes;
         pdf::Document doc = GenerateFitReport(data, signature, signature, settings, context);

@@ -110,7 +110,7 @@ TEST(ParseSignaturesTest, OnePointPerLine) {
   };
   Lines lines;
   for (const Case& c : cases) lines.push_back(c.line);
-  SigPoints points = ParseSignatures(lines);
+  SignaturePoints points = ParseSignatures(lines);
   ASSERT_EQ(points.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -123,7 +123,7 @@ TEST(ParseSignaturesTest, OnePointPerLine) {
 TEST(ParseSignaturesTest, TwoPointsWithFinalLfGiveThreePoints) {
   base::Result<Lines> lines = ReadSignatureArgument("10,20\n30,40\n");
   ASSERT_TRUE(lines.ok());
-  SigPoints points = ParseSignatures(lines.value());
+  SignaturePoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);
   EXPECT_TRUE(points[0].visible);
   EXPECT_TRUE(points[1].visible);
@@ -133,7 +133,7 @@ TEST(ParseSignaturesTest, TwoPointsWithFinalLfGiveThreePoints) {
 TEST(ParseSignaturesTest, CrLfSignatureStillDraws) {
   base::Result<Lines> lines = ReadSignatureArgument("10,20\r\n30,40\r\n");
   ASSERT_TRUE(lines.ok());
-  SigPoints points = ParseSignatures(lines.value());
+  SignaturePoints points = ParseSignatures(lines.value());
   ASSERT_EQ(points.size(), 3u);
   EXPECT_TRUE(points[0].visible && points[1].visible);
   EXPECT_DOUBLE_EQ(points[1].y, 40);
@@ -142,8 +142,8 @@ TEST(ParseSignaturesTest, CrLfSignatureStillDraws) {
 TEST(ParseSignaturesTest, NoLinesNoPoints) { EXPECT_TRUE(ParseSignatures({}).empty()); }
 
 TEST(ParseSignaturesTest, EveryCoordinateIsFinite) {
-  SigPoints points = ParseSignatures({"1e308,1e308", "-1e309,5", "nan(1),inf", "1,-nan"});
-  for (const SigPoint& p : points) {
+  SignaturePoints points = ParseSignatures({"1e308,1e308", "-1e309,5", "nan(1),inf", "1,-nan"});
+  for (const SignaturePoint& p : points) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   }
 }
@@ -165,7 +165,7 @@ TEST(ParseSignaturesTest, DecimalsReadExactlyAsFromChars) {
     std::string_view number = text.front() == '+' ? std::string_view(text).substr(1) : text;
     double expected = 0;
     std::from_chars(number.data(), number.data() + number.size(), expected);
-    const SigPoints points = ParseSignatures({text + ",1"});
+    const SignaturePoints points = ParseSignatures({text + ",1"});
     ASSERT_EQ(points.size(), 1u);
     if (text == "4.5.6" || text == ".") expected = 0;  // not a number: a pen-up point
     EXPECT_EQ(std::bit_cast<uint64_t>(points[0].x), std::bit_cast<uint64_t>(expected)) << text;
@@ -212,10 +212,10 @@ TEST(SplitSignatureLinesTest, TheLineLimitCountsTheLinesWritten) {
 }
 
 // The strokes of `points`, each the list of its visible points, as the drawing takes them.
-std::vector<SigPoints> Strokes(const SigPoints& points) {
-  std::vector<SigPoints> strokes;
+std::vector<SignaturePoints> Strokes(const SignaturePoints& points) {
+  std::vector<SignaturePoints> strokes;
   bool pen_down = false;
-  for (const SigPoint& point : points) {
+  for (const SignaturePoint& point : points) {
     if (!point.visible) {
       pen_down = false;
       continue;
@@ -227,13 +227,13 @@ std::vector<SigPoints> Strokes(const SigPoints& points) {
   return strokes;
 }
 
-bool SamePoint(const SigPoint& a, const SigPoint& b) {
+bool SamePoint(const SignaturePoint& a, const SignaturePoint& b) {
   return a.x == b.x && a.y == b.y && a.visible == b.visible;
 }
 
 TEST(ThinSignatureTest, ShortListsStayAsTheyAre) {
-  SigPoints points = {{1, 1, true}, {0, 0, false}, {0, 0, false}, {2, 2, true}};
-  SigPoints thinned = ThinSignature(points, 4);
+  SignaturePoints points = {{1, 1, true}, {0, 0, false}, {0, 0, false}, {2, 2, true}};
+  SignaturePoints thinned = ThinSignature(points, 4);
   ASSERT_EQ(thinned.size(), 4u);
   for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(SamePoint(thinned[i], points[i]));
 }
@@ -241,7 +241,7 @@ TEST(ThinSignatureTest, ShortListsStayAsTheyAre) {
 // A long list keeps every drawn stroke with its ends and pen lifts, and thins the points between
 // evenly; strokes of one point (which draw nothing) and repeated pen lifts go first.
 TEST(ThinSignatureTest, LongListsKeepTheirStrokesAndShape) {
-  SigPoints points;
+  SignaturePoints points;
   auto stroke = [&points](size_t n, double y) {
     for (size_t i = 1; i <= n; ++i) points.push_back({static_cast<double>(i), y, true});
     points.push_back({0, 0, false});
@@ -251,15 +251,15 @@ TEST(ThinSignatureTest, LongListsKeepTheirStrokesAndShape) {
   stroke(1, 2);  // Draws nothing.
   stroke(5000, 3);
   stroke(2, 4);
-  SigPoints thinned = ThinSignature(points, 1000);
+  SignaturePoints thinned = ThinSignature(points, 1000);
   EXPECT_LE(thinned.size(), 1000u);
   EXPECT_GE(thinned.size(), 990u);
-  std::vector<SigPoints> before = Strokes(points);
-  std::vector<SigPoints> after = Strokes(thinned);
+  std::vector<SignaturePoints> before = Strokes(points);
+  std::vector<SignaturePoints> after = Strokes(thinned);
   ASSERT_EQ(after.size(), 3u);
   const std::vector<size_t> drawn = {0, 2, 3};  // The strokes of more than one point.
   for (size_t j = 0; j < after.size(); ++j) {
-    const SigPoints& from = before[drawn[j]];
+    const SignaturePoints& from = before[drawn[j]];
     EXPECT_TRUE(SamePoint(after[j].front(), from.front())) << j;
     EXPECT_TRUE(SamePoint(after[j].back(), from.back())) << j;
   }
@@ -270,15 +270,15 @@ TEST(ThinSignatureTest, LongListsKeepTheirStrokesAndShape) {
 
 // More strokes than fit leave out whole strokes, evenly, and never exceed the limit.
 TEST(ThinSignatureTest, TooManyStrokesAreThinnedEvenly) {
-  SigPoints points;
+  SignaturePoints points;
   for (int s = 0; s < 3000; ++s) {
     points.push_back({1, static_cast<double>(s + 1), true});
     points.push_back({2, static_cast<double>(s + 1), true});
     points.push_back({0, 0, false});
   }
-  SigPoints thinned = ThinSignature(points, 300);
+  SignaturePoints thinned = ThinSignature(points, 300);
   EXPECT_LE(thinned.size(), 300u);
-  std::vector<SigPoints> after = Strokes(thinned);
+  std::vector<SignaturePoints> after = Strokes(thinned);
   ASSERT_EQ(after.size(), 100u);
   for (size_t j = 0; j < after.size(); ++j) {
     ASSERT_EQ(after[j].size(), 2u);
