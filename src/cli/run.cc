@@ -33,20 +33,20 @@ constexpr const char* kUserSettingsFile = "\\config\\report.cfg";
 // Named in the usage text when the process was started without even argument 0.
 constexpr const char* kDefaultProgramName = "generate_report";
 
-enum class ReportKind { kFitReport, kCalibration, kFitLog };
+enum class ReportKind { kFitReport, kCalibrationSummary, kFitTestLog };
 
 std::optional<ReportKind> ParseSwitch(const std::string& text) {
   if (text == "-ifr") return ReportKind::kFitReport;
-  if (text == "-cs") return ReportKind::kCalibration;
-  if (text == "-fl") return ReportKind::kFitLog;
+  if (text == "-cs") return ReportKind::kCalibrationSummary;
+  if (text == "-fl") return ReportKind::kFitTestLog;
   return std::nullopt;
 }
 
 const char* FinishMessage(ReportKind kind) {
   switch (kind) {
     case ReportKind::kFitReport: return "Finished Individual Fit Report";
-    case ReportKind::kCalibration: return "Finished Calibration Summary";
-    case ReportKind::kFitLog: return "Finished Fit Log";
+    case ReportKind::kCalibrationSummary: return "Finished Calibration Summary";
+    case ReportKind::kFitTestLog: return "Finished Fit Log";
   }
   return "";
 }
@@ -240,7 +240,7 @@ std::optional<std::string> Run::UserSettingsFolder() const {
 
 // Only the calibration summary's logo depends on the mode; the others show the settings' logo.
 reporting::Settings Run::WithReportLogo(ReportKind kind, reporting::Settings settings) const {
-  if (kind == ReportKind::kCalibration) {
+  if (kind == ReportKind::kCalibrationSummary) {
     settings.logo = CalibrationLogoPath(settings.logo, pc_mode_, system_.Root());
   }
   return settings;
@@ -298,7 +298,7 @@ std::optional<pdf::Document> Run::Render(ReportKind kind, const Sources& sources
   if (kind == ReportKind::kFitReport) return RenderFitReport(sources, settings);
   std::optional<std::string> text = ReadTestData(sources);
   if (!text) return std::nullopt;
-  if (kind == ReportKind::kCalibration) {
+  if (kind == ReportKind::kCalibrationSummary) {
     base::Result<reporting::CalibrationSummaryData> data =
         reporting::ReadCalibrationSummaryData(std::move(*text));
     if (!data.ok()) {

@@ -17,12 +17,12 @@ const std::vector<double> kColumnLefts = {40, 100, 160, 260, 360, 460, 500, 560,
 constexpr double kTableGap = 10;      // Between the rule line and the first header row.
 constexpr double kHeaderPitch = 20;
 
-const char* const kFitLogTitle = "Fit Test Log";
+const char* const kFitTestLogTitle = "Fit Test Log";
 
 Row HeaderTexts(const TextTable& table) {
-  Row texts(kFitLogColumns);
+  Row texts(kFitTestLogColumns);
   if (table.empty()) return texts;
-  for (size_t c = 0; c < kFitLogColumns; ++c) texts[c] = list_table::field(table[0], c);
+  for (size_t c = 0; c < kFitTestLogColumns; ++c) texts[c] = list_table::field(table[0], c);
   return texts;
 }
 
@@ -40,7 +40,7 @@ void DrawFitTestLogTable(pdf::Document& doc, const std::vector<double>& columns,
 }  // namespace
 
 base::Result<FitTestLogData> ReadFitTestLogData(std::string text) {
-  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kFitLogColumns);
+  base::Result<TextTable> table = list_table::ReadListTable(std::move(text), kFitTestLogColumns);
   if (!table.ok()) return table.status();
   return FitTestLogData{std::move(table).value()};
 }
@@ -52,7 +52,7 @@ pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
   const double page_width = doc.PageSize().width;
 
   Letterhead head;
-  head.title = kFitLogTitle;
+  head.title = kFitTestLogTitle;
   head.date_text = GeneratedDateText(context.now, context.zone);
   head.rule_right = page_width - kDefaultMargin;
   head.logo_path = settings.logo;

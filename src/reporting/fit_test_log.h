@@ -17,7 +17,7 @@ struct FitTestLogData {
   TextTable table;
 };
 
-inline constexpr size_t kFitLogColumns = 9;
+inline constexpr size_t kFitTestLogColumns = 9;
 
 // Parses the test data `text`; refuses rows with fewer than 9 fields.
 base::Result<FitTestLogData> ReadFitTestLogData(std::string text);
