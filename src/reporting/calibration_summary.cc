@@ -38,7 +38,7 @@ Row HeaderTexts(const TextTable& table) {
   Row texts(kCalibrationColumns);
   if (table.empty()) return texts;
   for (size_t c = 0; c < kCalibrationColumns; ++c) {
-    texts[c] = std::string(list_table::field(table[0], c)) + HeaderSuffix(c);
+    texts[c] = std::string(list_table::Field(table[0], c)) + HeaderSuffix(c);
   }
   return texts;
 }

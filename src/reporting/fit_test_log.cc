@@ -22,7 +22,7 @@ const char* const kFitTestLogTitle = "Fit Test Log";
 Row HeaderTexts(const TextTable& table) {
   Row texts(kFitTestLogColumns);
   if (table.empty()) return texts;
-  for (size_t c = 0; c < kFitTestLogColumns; ++c) texts[c] = list_table::field(table[0], c);
+  for (size_t c = 0; c < kFitTestLogColumns; ++c) texts[c] = list_table::Field(table[0], c);
   return texts;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // page is page furniture.
 enum class RowRole { kHeader, kData, kRepeatedHeader };
 
-pdf::tagging::ElementInfo columnHeader() {
+pdf::tagging::ElementInfo ColumnHeader() {
   pdf::tagging::ElementInfo info;
   info.scope = pdf::tagging::Scope::kColumn;
   return info;
@@ -22,10 +22,10 @@ pdf::tagging::ElementInfo columnHeader() {
 // Each cell runs to the next column's left edge, the last to the right margin.
 // `row` is a Row (the header texts) or a RowView (a data row).
 template <typename AnyRow>
-void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
+void DrawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
              const AnyRow& row, RowRole role) {
   const bool tagged = role != RowRole::kRepeatedHeader;
-  const ElementScope tableRow(doc, "TR", {}, tagged);
+  const ElementScope table_row(doc, "TR", {}, tagged);
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - kDefaultMargin : columns[c + 1];
@@ -33,7 +33,7 @@ void drawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
     ListCellElement cell;
     if (tagged) {
       cell.type = role == RowRole::kHeader ? "TH" : "TD";
-      if (role == RowRole::kHeader) cell.info = columnHeader();
+      if (role == RowRole::kHeader) cell.info = ColumnHeader();
     }
     DrawListCell(doc, columns[c], right, top, height, text, last, std::move(cell));
   }
@@ -48,49 +48,49 @@ base::Result<TextTable> ReadListTable(std::string text, size_t columns) {
   return TextTable::Parse(std::move(text), limits);
 }
 
-std::string_view field(const RowView& row, size_t c) {
+std::string_view Field(const RowView& row, size_t c) {
   return c < row.size() ? row[c] : std::string_view();
 }
 
-void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
-                    const TextTable& data) {
-  const double fontHeight = doc.FontSize();
-  const double usableheight = doc.PageSize().height - kBottomReserve;
-  double orig = colTop + layout.header_pitch;
-  double ctr = 0;
-  bool paged = true;
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double top,
+                    const TextTable& table) {
+  const double line_height = doc.FontSize();
+  const double last_row_top = doc.PageSize().height - kBottomReserve;
+  double row_top = top;
+  double first_row_top = top + layout.header_pitch;
+  double rows_on_page = 0;
+  bool new_page = true;
 
   // One table across all pages; the header row of a later page repeats the first one's.
-  const ElementScope table(doc, "Table");
-  for (size_t r = 1; r < data.size(); ++r) {
-    if (paged) {
+  const ElementScope tagged_table(doc, "Table");
+  for (size_t r = 1; r < table.size(); ++r) {
+    if (new_page) {
       if (r == 1) {
-        drawRow(doc, layout.columns, colTop, fontHeight, layout.header, RowRole::kHeader);
+        DrawRow(doc, layout.columns, row_top, line_height, layout.header, RowRole::kHeader);
       } else {
         const ArtifactScope repeated(doc);
-        drawRow(doc, layout.columns, colTop, fontHeight, layout.header, RowRole::kRepeatedHeader);
+        DrawRow(doc, layout.columns, row_top, line_height, layout.header,
+                RowRole::kRepeatedHeader);
       }
-      colTop += layout.header_pitch;
+      row_top += layout.header_pitch;
     }
-    // The reader has looked at every byte of the table: an all-ASCII table's cells are not
-    // looked at again to choose their font.
-    drawRow(doc, layout.columns, colTop, fontHeight, data[r], RowRole::kData);
-    colTop += kRowPitch;
-    ctr += 1;
-    paged = false;
+    DrawRow(doc, layout.columns, row_top, line_height, table[r], RowRole::kData);
+    row_top += kRowPitch;
+    rows_on_page += 1;
+    new_page = false;
 
     // A full page opens the next one only when rows are left for it: the last row filling its
     // page leaves no empty page (nor, in the calibration summary, a flat box) behind it.
-    if (colTop > usableheight && r + 1 < data.size()) {
-      if (layout.page_done) layout.page_done(doc, orig, ctr);
+    if (row_top > last_row_top && r + 1 < table.size()) {
+      if (layout.page_done) layout.page_done(doc, first_row_top, rows_on_page);
       doc.AddPage();
-      paged = true;
-      colTop = kNextPageHeaderTop;
-      orig = kNextPageHeaderTop + layout.header_pitch;
-      ctr = 0;
+      new_page = true;
+      row_top = kNextPageHeaderTop;
+      first_row_top = kNextPageHeaderTop + layout.header_pitch;
+      rows_on_page = 0;
     }
   }
-  if (layout.page_done) layout.page_done(doc, orig, ctr);
+  if (layout.page_done) layout.page_done(doc, first_row_top, rows_on_page);
 }
 
 }  // namespace reporting::list_table

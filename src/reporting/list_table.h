@@ -25,7 +25,7 @@ base::Result<TextTable> ReadListTable(std::string text, size_t columns);
 
 // Field `c` of `row`, or an empty text past its end (the reader refuses short rows; a table built
 // elsewhere must still never be read past a row's end).
-std::string_view field(const RowView& row, size_t c);
+std::string_view Field(const RowView& row, size_t c);
 
 // How one list report lays out its table.
 struct Layout {
@@ -37,12 +37,12 @@ struct Layout {
   std::function<void(pdf::Document&, double first_row, double count)> page_done;
 };
 
-// Draws the data rows 1 to the last of `data` from `colTop` down in the current font, the header
+// Draws the data rows 1 to the last of `table` from `top` down in the current font, the header
 // row above the first row of every page. A page is closed once a row ends below the page height
 // less kBottomReserve and rows are left; the next page starts at kNextPageHeaderTop. Fields
 // past the last column are not printed; a field too wide for its column is clipped at the column's
 // right edge (the last column's at the right margin).
-void DrawPagedTable(pdf::Document& doc, const Layout& layout, double colTop,
-                    const TextTable& data);
+void DrawPagedTable(pdf::Document& doc, const Layout& layout, double top,
+                    const TextTable& table);
 
 }  // namespace reporting::list_table
