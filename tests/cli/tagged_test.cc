@@ -354,37 +354,38 @@ TEST_F(TaggedReportsTest, TheDocumentDeclaresItsLanguageTitleAndStandard) {
   EXPECT_TRUE(Check(report.pdf).problems.empty());
 }
 
-TEST(TaggedSettings, AnUnknownAccessibleValueIsLoggedAndTheReportIsOrdinary) {
-  TempDir dir;
-  const std::string data = dir.Write("log.csv", FitLogData(1));
-  const std::string pdf = dir.File("plain.pdf");
-  FakeSystem system(dir.path());
-  std::ostringstream out, err;
-  ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Line1=Acme\r\nLogo=" + kExamples +
-                                        "logo.png\r\nAccessible=PDF/UA-2"},
-                                   system, out, err),
-            0);
-  EXPECT_NE(err.str().find(" Unknown Accessible setting \"PDF/UA-2\" (known: PDF/UA-1): making an "
-                           "ordinary PDF"),
-            std::string::npos)
-      << err.str();
-  EXPECT_EQ(ReadFile(pdf).find("/StructTreeRoot"), std::string::npos);
-}
-
-TEST(TaggedSettings, AMalformedLanguageIsLoggedAndEnUsDeclared) {
-  TempDir dir;
-  const std::string data = dir.Write("log.csv", FitLogData(1));
-  const std::string pdf = dir.File("lang.pdf");
-  FakeSystem system(dir.path());
-  std::ostringstream out, err;
-  ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
-                                    "Logo=" + kExamples +
-                                        "logo.png\r\nAccessible=PDF/UA-1\r\nLanguage=en_GB"},
-                                   system, out, err),
-            0);
-  EXPECT_NE(err.str().find(" Unknown Language setting \"en_GB\""), std::string::npos) << err.str();
-  EXPECT_NE(ReadFile(pdf).find("/Lang (en-US)"), std::string::npos);
+// A setting the program does not know is logged, and the report is made with the default:
+// ordinary for the switch, en-US for the language.
+TEST(TaggedSettings, UnknownValuesAreLoggedAndTheDefaultsMade) {
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string logged;
+    std::string in_pdf;   // Empty: nothing to find.
+    std::string not_in_pdf;
+  } cases[] = {
+      {"switch", "Line1=Acme\r\nAccessible=PDF/UA-2",
+       " Unknown Accessible setting \"PDF/UA-2\" (known: PDF/UA-1): making an ordinary PDF", "",
+       "/StructTreeRoot"},
+      {"language", "Accessible=PDF/UA-1\r\nLanguage=en_GB", " Unknown Language setting \"en_GB\"",
+       "/Lang (en-US)", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string data = dir.Write("log.csv", FitLogData(1));
+    const std::string pdf = dir.File("report.pdf");
+    FakeSystem system(dir.path());
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunGenerateReport({"generate_report", data, pdf, "-fl", "-pc",
+                                      "Logo=" + kExamples + "logo.png\r\n" + c.settings},
+                                     system, out, err),
+              0)
+        << c.name;
+    EXPECT_NE(err.str().find(c.logged), std::string::npos) << c.name << ": " << err.str();
+    const std::string written = ReadFile(pdf);
+    if (!c.in_pdf.empty()) EXPECT_NE(written.find(c.in_pdf), std::string::npos) << c.name;
+    if (!c.not_in_pdf.empty()) EXPECT_EQ(written.find(c.not_in_pdf), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace
