@@ -118,13 +118,15 @@ std::set<GlyphId> CloseOverComponents(const TrueTypeFace& face, const std::set<G
   return kept;
 }
 
-std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used) {
+std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used,
+                                  bool keep_cmap) {
   const std::set<GlyphId> kept = CloseOverComponents(face, used);
   std::map<std::string, std::string> tables;
   for (const char* tag : kKeptTables) {
     const std::string_view data = face.Table(tag);
     if (!data.empty()) tables[tag] = std::string(data);
   }
+  if (keep_cmap) tables["cmap"] = std::string(face.Table("cmap"));
   tables["loca"].clear();
   tables["glyf"].clear();
   BuildGlyphTables(face, kept, tables["glyf"], tables["loca"]);

@@ -16,6 +16,9 @@ namespace fonts {
 std::set<GlyphId> CloseOverComponents(const TrueTypeFace& face, const std::set<GlyphId>& used);
 
 // The subset font file keeping the outlines of `used` (closed over components, .notdef included).
-std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used);
+// `keep_cmap`: the face's cmap stays, for a PDF that reaches glyphs through an encoding (a simple
+// TrueType font) rather than by number.
+std::string SubsetKeepingGlyphIds(const TrueTypeFace& face, const std::set<GlyphId>& used,
+                                  bool keep_cmap = false);
 
 }  // namespace fonts

@@ -18,10 +18,16 @@ inline constexpr int kPageLevel = 1;
 // Pages showing text as hexadecimal glyph codes (embedded faces) come out 11% larger than zlib's at
 // level 1; level 2 makes them 6% smaller than zlib's, still faster.
 inline constexpr int kGlyphCodePageLevel = 2;
-// Whether a page needs kGlyphCodePageLevel: hexadecimal strings are the only use of "<" in
-// page content (a "<" in a literal string only picks the other level).
+// Whether a page needs kGlyphCodePageLevel: it holds a hexadecimal string, a "<" and a digit. A
+// tagged page's marked-content properties ("<</MCID 3>>") are no such string; a "<" before a digit
+// in a literal string only picks the other level.
 inline bool ShowsGlyphCodes(std::string_view content) {
-  return content.find('<') != std::string_view::npos;
+  for (size_t at = content.find('<'); at != std::string_view::npos && at + 1 < content.size();
+       at = content.find('<', at + 1)) {
+    const char next = content[at + 1];
+    if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'F')) return true;
+  }
+  return false;
 }
 // Picture samples: level 7 matches zlib's size over the logos measured (within 2% either way on
 // each) in two thirds of its time; level 8 would be 8% smaller but slower than zlib.

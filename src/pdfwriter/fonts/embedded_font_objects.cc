@@ -16,6 +16,7 @@ constexpr char32_t kWhiteSquare = 0x25A1;
 constexpr int kFixedPitch = 1;
 constexpr int kSerif = 2;
 constexpr int kSymbolic = 4;
+constexpr int kNonsymbolic = 32;
 constexpr int kItalic = 64;
 
 std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
@@ -107,23 +108,28 @@ std::string EmbeddedFont::WidthArray() const {
   return out;
 }
 
-std::string EmbeddedFont::Descriptor(int font_file, int cid_set) const {
-  const fonts::DescriptorMetrics& m = face_.Metrics();
-  int flags = kSymbolic;
+std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
+                           const std::string& entries) {
+  const fonts::DescriptorMetrics& m = face.Metrics();
+  int flags = symbolic ? kSymbolic : kNonsymbolic;
   if (m.fixed_pitch) flags |= kFixedPitch;
-  if (face_.PostScriptName().find("Serif") != std::string::npos) flags |= kSerif;
+  if (face.PostScriptName().find("Serif") != std::string::npos) flags |= kSerif;
   if (m.italic_angle != 0) flags |= kItalic;
   char angle[32];
   std::snprintf(angle, sizeof angle, "%g", m.italic_angle);
-  std::string out = "<< /Type /FontDescriptor /FontName /" + SubsetName();
+  std::string out = "<< /Type /FontDescriptor /FontName /" + name;
   out += " /Flags " + std::to_string(flags) + " /FontBBox [" + std::to_string(m.bbox[0]) + " " +
          std::to_string(m.bbox[1]) + " " + std::to_string(m.bbox[2]) + " " +
          std::to_string(m.bbox[3]) + "] /ItalicAngle " + angle;
   out += " /Ascent " + std::to_string(m.ascent) + " /Descent " + std::to_string(m.descent) +
          " /CapHeight " + std::to_string(m.cap_height) + " /StemV " +
          std::to_string(m.bold ? 140 : 80);
-  out += " /FontFile2 " + Ref(font_file) + " /CIDSet " + Ref(cid_set) + " >>";
-  return out;
+  return out + entries + " >>";
+}
+
+std::string EmbeddedFont::Descriptor(int font_file, int cid_set) const {
+  return FontDescriptor(face_, SubsetName(), true,
+                        " /FontFile2 " + Ref(font_file) + " /CIDSet " + Ref(cid_set));
 }
 
 // One bit per CID from 0 up to the highest used, the first CID in the high bit of the first byte.

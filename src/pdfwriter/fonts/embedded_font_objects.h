@@ -33,6 +33,11 @@ inline bool DrawsNothing(char32_t code) {
   return code < 0x20 || code == 0x7F || (code >= 0x61C && IsBidiFormatting(code));
 }
 
+// "<< /Type /FontDescriptor /FontName /`name` ... `entries` >>" for `face`: its flags (`symbolic`
+// or not), box and metrics, then `entries` (the font file and so on, each with a leading space).
+std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
+                           const std::string& entries);
+
 // One PDF object of an embedded font. A stream's dictionary holds only its own entries: the writer
 // adds /Length and, when it compresses the data, /Filter.
 struct FontObject {

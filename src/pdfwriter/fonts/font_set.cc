@@ -4,6 +4,7 @@
 
 #include "pdfwriter/fonts/embedded_face_font.h"
 #include "pdfwriter/fonts/standard_font.h"
+#include "pdfwriter/fonts/win_ansi_face_font.h"
 
 namespace pdf {
 
@@ -25,6 +26,17 @@ Font* FontSet::Bundled(BundledFace which) {
   if (!face.ok()) return nullptr;
   Font* font = Add(std::make_unique<EmbeddedFaceFont>(std::move(face).value()));
   bundled_.emplace(which, font);
+  return font;
+}
+
+Font* FontSet::WinAnsi(BundledFace which) {
+  auto found = win_ansi_.find(which);
+  if (found != win_ansi_.end()) return found->second;
+  base::Result<std::unique_ptr<WinAnsiFaceFont>> face =
+      WinAnsiFaceFont::Create(BundledFaceData(which));
+  if (!face.ok()) return nullptr;
+  Font* font = Add(std::move(face).value());
+  win_ansi_.emplace(which, font);
   return font;
 }
 

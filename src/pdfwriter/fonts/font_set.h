@@ -22,6 +22,9 @@ class FontSet {
   // The bundled face `which` as an embedded font (EmbeddedFaceFont), or nullptr when it cannot be
   // read (the bundled faces are tested to read).
   Font* Bundled(BundledFace which);
+  // The bundled face `which` as a simple font for Windows-1252 text (WinAnsiFaceFont), or nullptr
+  // when it cannot be read.
+  Font* WinAnsi(BundledFace which);
   // Takes ownership of a font of another kind and returns it.
   Font* Add(std::unique_ptr<Font> font);
   // Every font made so far, in order of making.
@@ -31,6 +34,7 @@ class FontSet {
   std::vector<std::unique_ptr<Font>> fonts_;
   std::unordered_map<const BaseFont*, Font*> standard_;
   std::unordered_map<BundledFace, Font*> bundled_;
+  std::unordered_map<BundledFace, Font*> win_ansi_;
 };
 
 }  // namespace pdf

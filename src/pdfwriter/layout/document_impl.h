@@ -102,7 +102,13 @@ struct Document::Impl {
     resolved.text = text;
     resolved.face = nullptr;
     const bool bytes = text_encoding == base::TextEncoding::kWindows1252;
-    if (!writer.EmbedsAllFonts() && (bytes || base::IsAscii(text))) return;
+    if (bytes || base::IsAscii(text)) {
+      if (!writer.EmbedsAllFonts()) return;
+      if (writer.Tagged()) {
+        resolved.face = Windows1252Face();
+        return;
+      }
+    }
     ResolveOther(text, resolved);
   }
   // The rest of Resolve: archival documents, and UTF-8 texts beyond ASCII. A text beyond
@@ -111,6 +117,9 @@ struct Document::Impl {
   void ResolveArchival(std::string_view text, ResolvedText& resolved);
   // The bundled face matching the current family and style.
   Font* BundledFace();
+  // What draws Windows-1252 text in place of the standard font: none (the standard font itself),
+  // or in a tagged document, which embeds every font, the bundled face as a simple font.
+  Font* Windows1252Face();
   // Document::CharacterEnd.
   size_t CharacterEnd(std::string_view text, size_t at) const;
 

@@ -7,7 +7,7 @@
 namespace pdf {
 
 void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved) {
-  if (writer.EmbedsAllFonts()) {
+  if (writer.EmbedsAllFonts() && !writer.Tagged()) {
     ResolveArchival(text, resolved);
     return;
   }
@@ -15,14 +15,19 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   // before, without the Unicode steps below.
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
+    resolved.face = Windows1252Face();
     return;
   }
   // Bytes that are no UTF-8 are Windows-1252 characters, as in a source that is not UTF-8.
-  if (!base::IsValidUtf8(text)) return;
+  if (!base::IsValidUtf8(text)) {
+    resolved.face = Windows1252Face();
+    return;
+  }
   std::string composed = ComposedForDrawing(text);
   // Accents typed apart, or a zero-width space, may have stood between the text and Windows-1252.
   if (!NeedsReordering(composed) && base::Utf8ToWindows1252(composed, resolved.storage)) {
     resolved.text = resolved.storage;
+    resolved.face = Windows1252Face();
     return;
   }
   resolved.storage = std::move(composed);
@@ -39,8 +44,9 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   resolved.text = resolved.storage;
 }
 
-// Archival and tagged documents embed every font: all text is drawn with the bundled face that stands in for
+// Archival documents embed every font: all text is drawn with the bundled face that stands in for
 // the current font, as UTF-8 (texts that are bytes, or no UTF-8, are Windows-1252 characters).
+// (Tagged documents, archival or not, draw Windows-1252 text with the face as a simple font.)
 void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolved) {
   resolved.face = BundledFace();
   if (resolved.face == nullptr) return;  // The bundled faces are tested to load.
@@ -57,6 +63,13 @@ Font* Document::Impl::BundledFace() {
   const FontStyle style = font_choice.style;
   const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
   return writer.Fonts().Bundled(BundledFaceFor(font_choice.family, bold));
+}
+
+Font* Document::Impl::Windows1252Face() {
+  if (!writer.Tagged()) return nullptr;
+  const FontStyle style = font_choice.style;
+  const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
+  return writer.Fonts().WinAnsi(BundledFaceFor(font_choice.family, bold));
 }
 
 size_t Document::Impl::CharacterEnd(std::string_view text, size_t at) const {
