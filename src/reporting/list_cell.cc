@@ -1,6 +1,8 @@
 #include "reporting/list_cell.h"
 
-#include "reporting/tag_scope.h"
+#include <string>
+#include <utility>
+
 #include "reporting/text_wrap.h"
 
 namespace reporting {
@@ -14,23 +16,17 @@ double Room(double left, double right, bool last) {
   return right - left - (last ? 2 : 1) * kCellMargin;
 }
 
-}  // namespace
+// Opens the cell's element; `whole_text` is what it reads as when its drawing is cut.
+void BeginCellElement(pdf::Document& doc, ListCellElement element, std::string_view whole_text) {
+  pdf::tagging::ElementInfo info;
+  info.scope = element.scope;
+  info.actual_text = std::string(whole_text);
+  doc.BeginElement(element.type, std::move(info));
+}
 
-void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
-                  std::string_view text, bool last, ListCellElement element) {
-  const bool tagged = !element.type.empty();
-  doc.MoveTo(left, top);
-  if (text.empty()) {
-    const ElementScope cell(doc, element.type, std::move(element.info), tagged);
-    return;  // As a write of nothing: no cell, no page break.
-  }
-  // Resolved and measured once, for the fitting and for the drawing.
-  pdf::MeasuredText measured;
-  doc.Measure(text, measured);
-  const double room = Room(left, right, last);
-  const bool fits = measured.width <= room + kFitTolerance;
-  if (!fits) element.info.actual_text = std::string(text);
-  const ElementScope cell(doc, element.type, std::move(element.info), tagged);
+// Draws the measured text of a cell whose glyphs have `room`: whole when it `fits`, else cut.
+void DrawMeasured(pdf::Document& doc, double left, double right, double top, double h,
+                  const pdf::MeasuredText& measured, double room, bool fits) {
   if (fits) {
     // A cell exactly as wide as its one-line text is what a write draws for it, and the text is
     // measured once instead of again for line breaks.
@@ -44,6 +40,29 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   doc.BeginClip(left, top - kCellClipAbove, right - left, kCellClipHeight);
   doc.CutCell(right - left, h, measured, room);
   doc.EndClip();
+}
+
+}  // namespace
+
+void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
+                  std::string_view text, bool last, ListCellElement element) {
+  const bool tagged = !element.type.empty();
+  doc.MoveTo(left, top);
+  if (text.empty()) {  // As a write of nothing: no cell, no page break.
+    if (tagged) {
+      BeginCellElement(doc, element, {});
+      doc.EndElement();
+    }
+    return;
+  }
+  // Resolved and measured once, for the fitting and for the drawing.
+  pdf::MeasuredText measured;
+  doc.Measure(text, measured);
+  const double room = Room(left, right, last);
+  const bool fits = measured.width <= room + kFitTolerance;
+  if (tagged) BeginCellElement(doc, element, fits ? std::string_view() : text);
+  DrawMeasured(doc, left, right, top, h, measured, room, fits);
+  if (tagged) doc.EndElement();
 }
 
 }  // namespace reporting

@@ -20,11 +20,13 @@ inline constexpr double kCellClipHeight = 15;
 // in the current font. A text that fits is written exactly as a plain write at (left, top);
 // `last` marks the table's last column, whose right edge is the right margin. `text` holds no line
 // break, as no table field does (the reader cuts rows at line feeds and drops carriage returns).
-// In a tagged document the cell is the structure element `element` (none when `element.type` is
-// empty); a cut cell's element carries the whole value for readers of the structure.
+// In a tagged document the cell is a structure element of type `element.type` ("TH", "TD"; none
+// when empty, as in an untagged document), a header cell with its `scope`; a cut cell's element
+// carries the whole value for readers of the structure. Plain values: a long table passes one for
+// each of its million cells.
 struct ListCellElement {
   std::string_view type;
-  pdf::tagging::ElementInfo info;
+  pdf::tagging::Scope scope = pdf::tagging::Scope::kNone;
 };
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
                   std::string_view text, bool last, ListCellElement element);

@@ -13,29 +13,22 @@ namespace {
 // page is page furniture.
 enum class RowRole { kHeader, kData, kRepeatedHeader };
 
-pdf::tagging::ElementInfo ColumnHeader() {
-  pdf::tagging::ElementInfo info;
-  info.scope = pdf::tagging::Scope::kColumn;
-  return info;
-}
-
 // Each cell runs to the next column's left edge, the last to the right margin.
 // `row` is a Row (the header texts) or a RowView (a data row).
 template <typename AnyRow>
 void DrawRow(pdf::Document& doc, const std::vector<double>& columns, double top, double height,
              const AnyRow& row, RowRole role) {
-  const bool tagged = role != RowRole::kRepeatedHeader;
+  // Asked once a row: an untagged document's million cells make no element at all.
+  const bool tagged = role != RowRole::kRepeatedHeader && doc.Tagged();
   const ElementScope table_row(doc, "TR", {}, tagged);
   for (size_t c = 0; c < columns.size(); ++c) {
     const bool last = c + 1 == columns.size();
     const double right = last ? doc.PageSize().width - kDefaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
     ListCellElement cell;
-    if (tagged) {
-      cell.type = role == RowRole::kHeader ? "TH" : "TD";
-      if (role == RowRole::kHeader) cell.info = ColumnHeader();
-    }
-    DrawListCell(doc, columns[c], right, top, height, text, last, std::move(cell));
+    if (tagged && role == RowRole::kHeader) cell = {"TH", pdf::tagging::Scope::kColumn};
+    if (tagged && role == RowRole::kData) cell = {"TD", pdf::tagging::Scope::kNone};
+    DrawListCell(doc, columns[c], right, top, height, text, last, cell);
   }
 }
 
