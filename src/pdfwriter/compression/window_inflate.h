@@ -16,7 +16,8 @@ class InflateSink {
 };
 
 // Whether `data` is exactly one zlib stream, as zlib judges it (a valid header without a preset
-// dictionary, valid deflate blocks, the Adler-32 checksum of the output) with nothing after it.
+// dictionary, valid deflate blocks, the Adler-32 checksum of the output, which libdeflate computes)
+// with nothing after it.
 // The output goes to `sink`, at most 64 KiB at a time.
 bool InflateInPieces(std::string_view data, InflateSink& sink);
 
