@@ -1,5 +1,6 @@
 #include "pdfwriter/fonts/embedded_font_objects.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/hex.h"
@@ -76,17 +77,42 @@ void EmbeddedFont::Encode(std::string_view utf8, std::string& out) {
   }
 }
 
-std::string EmbeddedFont::SubsetName() const {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the glyph ids used.
-  for (const auto& [glyph, code] : used_) {
-    for (int shift : {0, 8}) {
-      hash ^= (glyph >> shift) & 0xFF;
-      hash *= 1099511628211ull;
-    }
+std::string SubsetFontName(std::string_view bytes, const std::string& postscript_name) {
+  uint64_t hash = 1469598103934665603ull;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
   }
   std::string tag;
   for (int i = 0; i < 6; ++i, hash /= 26) tag.push_back(static_cast<char>('A' + hash % 26));
-  return tag + "+" + face_.PostScriptName();
+  return tag + "+" + postscript_name;
+}
+
+std::string ToUnicodeCMap(std::string_view codespace, const std::vector<std::string>& entries) {
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n";
+  out.append(codespace).append("\nendcodespacerange\n");
+  for (size_t from = 0; from < entries.size(); from += 100) {
+    const size_t count = std::min<size_t>(100, entries.size() - from);
+    out.append(std::to_string(count)).append(" beginbfchar\n");
+    for (size_t i = from; i < from + count; ++i) out.append(entries[i]).push_back('\n');
+    out.append("endbfchar\n");
+  }
+  out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+  return out;
+}
+
+std::string EmbeddedFont::SubsetName() const {
+  // Over the glyph ids used, low byte first.
+  std::string glyphs;
+  for (const auto& entry : used_) {
+    glyphs.push_back(static_cast<char>(entry.first & 0xFF));
+    glyphs.push_back(static_cast<char>(entry.first >> 8));
+  }
+  return SubsetFontName(glyphs, face_.PostScriptName());
 }
 
 // "[first [w w ...] first [w ...]]" with one group per run of consecutive glyph ids.
@@ -144,24 +170,13 @@ std::string EmbeddedFont::CidSet() const {
 }
 
 std::string EmbeddedFont::ToUnicodeMap() const {
-  std::string out =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<std::pair<fonts::GlyphId, char32_t>> entries(used_.begin(), used_.end());
-  for (size_t from = 0; from < entries.size(); from += 100) {
-    const size_t count = std::min<size_t>(100, entries.size() - from);
-    out.append(std::to_string(count)).append(" beginbfchar\n");
-    for (size_t i = from; i < from + count; ++i) {
-      out.push_back('<');
-      base::AppendHex16(out, entries[i].first);
-      out.append("> <").append(Utf16Hex(entries[i].second)).append(">\n");
-    }
-    out.append("endbfchar\n");
+  std::vector<std::string> entries;
+  for (const auto& [glyph, code] : used_) {
+    std::string& entry = entries.emplace_back("<");
+    base::AppendHex16(entry, glyph);
+    entry.append("> <").append(Utf16Hex(code)).append(">");
   }
-  out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-  return out;
+  return ToUnicodeCMap("<0000> <FFFF>", entries);
 }
 
 std::vector<FontObject> EmbeddedFont::Objects(int font_object, int first_further) const {

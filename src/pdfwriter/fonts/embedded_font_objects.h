@@ -38,6 +38,14 @@ inline bool DrawsNothing(char32_t code) {
 std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
                            const std::string& entries);
 
+// "ABCDEF+`postscript_name`": a subset font's name, its tag made from `bytes` (FNV-1a), so that the
+// same subset always gets the same name.
+std::string SubsetFontName(std::string_view bytes, const std::string& postscript_name);
+
+// A ToUnicode CMap with `codespace` ("<00> <FF>") and the lines "<code> <unicode>" of `entries`, at
+// most 100 a block.
+std::string ToUnicodeCMap(std::string_view codespace, const std::vector<std::string>& entries);
+
 // One PDF object of an embedded font. A stream's dictionary holds only its own entries: the writer
 // adds /Length and, when it compresses the data, /Filter.
 struct FontObject {

@@ -56,14 +56,7 @@ void WinAnsiFaceFont::AppendShowOperand(std::string_view text, std::string& out)
 }
 
 std::string WinAnsiFaceFont::SubsetName() const {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the name.
-  for (char c : face_.PostScriptName()) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  std::string tag;
-  for (int i = 0; i < 6; ++i, hash /= 26) tag.push_back(static_cast<char>('A' + hash % 26));
-  return tag + "+" + face_.PostScriptName();
+  return SubsetFontName(face_.PostScriptName(), face_.PostScriptName());
 }
 
 std::string WinAnsiFaceFont::WidthArray() const {
@@ -77,30 +70,16 @@ std::string WinAnsiFaceFont::WidthArray() const {
 }
 
 std::string WinAnsiFaceFont::ToUnicodeMap() const {
-  std::vector<int> codes;
+  std::vector<std::string> entries;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    if (characters_[code] != 0) codes.push_back(code);
+    if (characters_[code] == 0) continue;
+    std::string& entry = entries.emplace_back("<");
+    base::AppendHexBytes(entry, std::string(1, static_cast<char>(code)));
+    entry.append("> <");
+    base::AppendUtf16Hex(entry, characters_[code]);
+    entry.push_back('>');
   }
-  std::string out =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-  // At most 100 entries a block, as the CMap format asks.
-  for (size_t from = 0; from < codes.size(); from += 100) {
-    const size_t count = std::min<size_t>(100, codes.size() - from);
-    out.append(std::to_string(count)).append(" beginbfchar\n");
-    for (size_t i = from; i < from + count; ++i) {
-      out.push_back('<');
-      base::AppendHexBytes(out, std::string(1, static_cast<char>(codes[i])));
-      out.append("> <");
-      base::AppendUtf16Hex(out, characters_[codes[i]]);
-      out.append(">\n");
-    }
-    out.append("endbfchar\n");
-  }
-  out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-  return out;
+  return ToUnicodeCMap("<00> <FF>", entries);
 }
 
 void WinAnsiFaceFont::WriteObjects(ObjectWriter& writer, int font_object) const {
