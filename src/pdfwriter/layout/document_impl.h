@@ -105,7 +105,7 @@ struct Document::Impl {
     if (bytes || base::IsAscii(text)) {
       if (!writer.EmbedsAllFonts()) return;
       if (writer.Tagged()) {
-        resolved.face = Windows1252Face();
+        UseWindows1252Face(resolved);
         return;
       }
     }
@@ -120,6 +120,10 @@ struct Document::Impl {
   // What draws Windows-1252 text in place of the standard font: none (the standard font itself),
   // or in a tagged document, which embeds every font, the bundled face as a simple font.
   Font* Windows1252Face();
+  // Draws the Windows-1252 text `resolved` with Windows1252Face(). With the simple font, bytes that
+  // show no character (controls, and the five the code page leaves undefined) are left out, as the
+  // Unicode faces leave them out: shown, they would draw the font's .notdef glyph.
+  void UseWindows1252Face(ResolvedText& resolved);
   // Document::CharacterEnd.
   size_t CharacterEnd(std::string_view text, size_t at) const;
 

@@ -1,4 +1,7 @@
 // Choosing, for each text, between the standard font and a bundled face.
+#include <algorithm>
+#include <iterator>
+
 #include "pdfwriter/fonts/bundled_faces.h"
 #include "pdfwriter/layout/bidi_text.h"
 #include "pdfwriter/layout/document_impl.h"
@@ -15,19 +18,19 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   // before, without the Unicode steps below.
   if (base::Utf8ToWindows1252(text, resolved.storage)) {
     resolved.text = resolved.storage;
-    resolved.face = Windows1252Face();
+    UseWindows1252Face(resolved);
     return;
   }
   // Bytes that are no UTF-8 are Windows-1252 characters, as in a source that is not UTF-8.
   if (!base::IsValidUtf8(text)) {
-    resolved.face = Windows1252Face();
+    UseWindows1252Face(resolved);
     return;
   }
   std::string composed = ComposedForDrawing(text);
   // Accents typed apart, or a zero-width space, may have stood between the text and Windows-1252.
   if (!NeedsReordering(composed) && base::Utf8ToWindows1252(composed, resolved.storage)) {
     resolved.text = resolved.storage;
-    resolved.face = Windows1252Face();
+    UseWindows1252Face(resolved);
     return;
   }
   resolved.storage = std::move(composed);
@@ -70,6 +73,22 @@ Font* Document::Impl::Windows1252Face() {
   const FontStyle style = font_choice.style;
   const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
   return writer.Fonts().WinAnsi(BundledFaceFor(font_choice.family, bold));
+}
+
+void Document::Impl::UseWindows1252Face(ResolvedText& resolved) {
+  resolved.face = Windows1252Face();
+  if (resolved.face == nullptr) return;
+  auto shows_nothing = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+  };
+  const std::string_view text = resolved.text;
+  if (std::none_of(text.begin(), text.end(), shows_nothing)) return;
+  std::string kept;
+  std::remove_copy_if(text.begin(), text.end(), std::back_inserter(kept), shows_nothing);
+  resolved.storage = std::move(kept);
+  resolved.text = resolved.storage;
 }
 
 size_t Document::Impl::CharacterEnd(std::string_view text, size_t at) const {

@@ -46,6 +46,8 @@ TEST(WinAnsiFaceFont, ATaggedDocumentDrawsWindows1252TextWithIt) {
   doc.LineBreak(14);
   doc.SetFont("Helvetica", FontStyle::kBold, 12);
   doc.Write(14, "Cohen & Sons \xe2\x80\x94 \xd0\x98\xd1\x80\xd0\xb8\xd0\xbd\xd0\xb0");
+  doc.LineBreak(14);
+  doc.Write(14, "Tab\there");
   doc.EndElement();
   doc.EndElement();
   const testing_support::TempDir dir;
@@ -63,6 +65,10 @@ TEST(WinAnsiFaceFont, ATaggedDocumentDrawsWindows1252TextWithIt) {
             std::string::npos)
       << text;
   EXPECT_EQ(testing_support::RunTool("qpdf --check '" + path + "'").status, 0);
+  // A control character shows nothing: drawn with the simple font it would show .notdef.
+  const std::string content =
+      testing_support::RunTool("qpdf --qdf --object-streams=disable '" + path + "' -").text;
+  EXPECT_NE(content.find("(Tabhere)"), std::string::npos);
 }
 
 }  // namespace
