@@ -87,16 +87,7 @@ base::Result<CalibrationSummaryData> ReadCalibrationSummaryData(std::string text
 pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, Settings settings,
                                          const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
-  const double page_width = doc.PageSize().width;
-
-  Letterhead head;
-  head.title = kCalibrationTitle;
-  head.date_text = GeneratedDateText(context.now, context.zone);
-  head.rule_right = page_width - kDefaultMargin;
-  head.logo_path = settings.logo;
-  head.logo_x = page_width - list_table::kLogoFromRight;
-  head.page_count_in_settings = true;
-  const pdf::Point rule_start = DrawLetterhead(doc, settings, head);
+  const pdf::Point rule_start = list_table::DrawListLetterhead(doc, kCalibrationTitle, settings, context);
 
   doc.MoveTo(rule_start.x, rule_start.y);
   DrawHeading(doc);

@@ -49,16 +49,7 @@ base::Result<FitTestLogData> ReadFitTestLogData(std::string text) {
 pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
                                  const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
-  const double page_width = doc.PageSize().width;
-
-  Letterhead head;
-  head.title = kFitTestLogTitle;
-  head.date_text = GeneratedDateText(context.now, context.zone);
-  head.rule_right = page_width - kDefaultMargin;
-  head.logo_path = settings.logo;
-  head.logo_x = page_width - list_table::kLogoFromRight;
-  head.page_count_in_settings = true;
-  DrawLetterhead(doc, settings, head);
+  list_table::DrawListLetterhead(doc, kFitTestLogTitle, settings, context);
 
   // The table starts where the letterhead left y (the rule line) and keeps its 11-point font.
   DrawFitTestLogTable(doc, kColumnLefts, doc.Y(), log.table);

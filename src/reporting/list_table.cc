@@ -34,6 +34,19 @@ void DrawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
 
 }  // namespace
 
+pdf::Point DrawListLetterhead(pdf::Document& doc, std::string title, const Settings& settings,
+                              const ReportContext& context) {
+  const double page_width = doc.PageSize().width;
+  Letterhead head;
+  head.title = std::move(title);
+  head.date_text = GeneratedDateText(context.now, context.zone);
+  head.rule_right = page_width - kDefaultMargin;
+  head.logo_path = settings.logo;
+  head.logo_x = page_width - kLogoFromRight;
+  head.page_count_in_settings = true;
+  return DrawLetterhead(doc, settings, head);
+}
+
 base::Result<TextTable> ReadListTable(std::string text, size_t columns) {
   // A short row is refused while the fields are counted, before any row is kept.
   FieldLimits limits;

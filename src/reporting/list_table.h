@@ -9,6 +9,8 @@
 
 #include "base/status.h"
 #include "pdfwriter/layout/document.h"
+#include "reporting/report_context.h"
+#include "reporting/settings.h"
 #include "reporting/table.h"
 #include "reporting/text_table.h"
 
@@ -18,6 +20,12 @@ inline constexpr double kRowPitch = 15;
 inline constexpr double kBottomReserve = 80;     // Rows stop this far above the page's bottom edge.
 inline constexpr double kNextPageHeaderTop = 40;  // Where the header row stands after a page break.
 inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the right edge.
+
+// Draws a list report's letterhead on the landscape `doc`: `title`, the time the report was made,
+// the settings' logo kLogoFromRight from the right edge, and the settings lines with the page count
+// in them. Returns where the rule under it starts.
+pdf::Point DrawListLetterhead(pdf::Document& doc, std::string title, const Settings& settings,
+                              const ReportContext& context);
 
 // Parses the test data `text` into a table whose every row, the header row included, holds at least
 // `columns` fields. The table keeps `text` as its buffer.
