@@ -110,7 +110,7 @@ TEST(InflateInPieces, GivesBackWhatEveryEncoderCompressed) {
   EXPECT_EQ(checked, 3 * 5 * 8);
 }
 
-TEST(InflateInPieces, HandsTheOutputOnInPiecesOfAbout64KiBAtMost) {
+TEST(InflateInPieces, HandsTheOutputOnInPiecesOf32KiBAtMost) {
   std::mt19937 random(3);
   const std::string data = Sample(0, 1 << 20, random);
   class Sizes : public InflateSink {
@@ -122,7 +122,7 @@ TEST(InflateInPieces, HandsTheOutputOnInPiecesOfAbout64KiBAtMost) {
     size_t largest = 0;
   } sizes;
   ASSERT_TRUE(InflateInPieces(Zlib(data, 9), sizes));
-  EXPECT_LE(sizes.largest, size_t{65536 + 258});  // the window and one match
+  EXPECT_LE(sizes.largest, size_t{32768});  // the window
 }
 
 // Every damaged stream gets zlib's verdict: bits flipped, bytes cut off or added.
@@ -150,6 +150,29 @@ TEST(InflateInPieces, AgreesWithZlibOnDamagedStreams) {
   EXPECT_GT(rejected, 3500);
 }
 
+// `stream` with its header's first byte (method and window size) replaced, the check bits mended.
+std::string WithMethodAndWindow(std::string stream, unsigned char method_and_window) {
+  unsigned char flags = static_cast<unsigned char>(stream[1]) & 0xe0;
+  flags = static_cast<unsigned char>(flags + (31 - (method_and_window * 256 + flags) % 31) % 31);
+  stream[0] = static_cast<char>(method_and_window);
+  stream[1] = static_cast<char>(flags);
+  return stream;
+}
+
+// zlib lets a stream reach back 32 KiB whatever window size its header names.
+TEST(InflateInPieces, TakesTheWindowSizeAsZlibDoes) {
+  std::mt19937 random(9);
+  const std::string data = Sample(2, 20000, random);
+  const std::string repeated = data + data;  // Matches 20,000 bytes back.
+  for (unsigned char method_and_window : {0x08, 0x48, 0x78}) {
+    const std::string stream = WithMethodAndWindow(Zlib(repeated, 9), method_and_window);
+    ASSERT_TRUE(ZlibAccepts(stream)) << int{method_and_window};
+    Collect sink;
+    EXPECT_TRUE(InflateInPieces(stream, sink)) << int{method_and_window};
+    EXPECT_EQ(sink.text, repeated);
+  }
+}
+
 TEST(InflateInPieces, RefusesWhatZlibRefuses) {
   const std::string good = Zlib("hello hello hello hello", 6);
   std::string wrong_checksum = good;
@@ -165,6 +188,8 @@ TEST(InflateInPieces, RefusesWhatZlibRefuses) {
       {"empty", ""},
       {"header only", good.substr(0, 2)},
       {"method 7", std::string("\x77\x9c") + good.substr(2)},
+      {"method 7, check bits right", WithMethodAndWindow(good, 0x77)},
+      {"a 64 KiB window", WithMethodAndWindow(good, 0x88)},
       {"check bits", std::string("\x78\x9d") + good.substr(2)},
       {"preset dictionary", preset_dictionary},
       {"wrong checksum", wrong_checksum},
