@@ -1,5 +1,7 @@
 #include "pdfwriter/tagging/marked_content.h"
 
+#include <charconv>
+
 namespace pdf::tagging {
 
 void MarkedContent::Open(std::string& content, StructureTree& tree) {
@@ -14,9 +16,11 @@ void MarkedContent::Open(std::string& content, StructureTree& tree) {
                        : "/Artifact BMC ");
     return;
   }
+  char digits[16];
+  char* digits_end = std::to_chars(digits, digits + sizeof digits, mcid).ptr;
   content.push_back('/');
   content.append(tree.TypeOf(target_.element));
-  content.append(" <</MCID ").append(std::to_string(mcid)).append(">> BDC ");
+  content.append(" <</MCID ").append(digits, digits_end).append(">> BDC ");
 }
 
 }  // namespace pdf::tagging

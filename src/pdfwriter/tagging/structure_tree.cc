@@ -14,6 +14,31 @@ void AppendInt(std::string& out, long long value) {
   out.append(digits, end);
 }
 
+// Formats an object's text into a buffer on the stack, so that a structure element, of which a long
+// log has a million, reaches its object stream in one append rather than a dozen.
+class ShortText {
+ public:
+  static constexpr size_t kCapacity = 512;
+  // Whether `pieces` more bytes and `numbers` more numbers certainly fit.
+  bool Fits(size_t pieces, size_t numbers) const {
+    return static_cast<size_t>(at_ - text_) + pieces + 11 * numbers <= kCapacity;
+  }
+  ShortText& Put(std::string_view piece) {
+    at_ = std::copy(piece.begin(), piece.end(), at_);
+    return *this;
+  }
+  ShortText& Put(int number) {
+    at_ = std::to_chars(at_, text_ + kCapacity, number).ptr;
+    return *this;
+  }
+  ShortText& PutRef(int number) { return Put(number).Put(" 0 R"); }
+  std::string_view View() const { return std::string_view(text_, static_cast<size_t>(at_ - text_)); }
+
+ private:
+  char text_[kCapacity];
+  char* at_ = text_;
+};
+
 // Objects per object stream: small enough that a stream waits for compression only briefly and
 // its header's offsets stay short, large enough that the stream objects themselves are few.
 constexpr int kObjectsPerStream = 2000;
@@ -60,8 +85,8 @@ void StructureTree::ClosePage() {
 // --- Elements --------------------------------------------------------------------------------
 
 StructureTree::OpenElement* StructureTree::Find(ElementId element) {
-  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
-    if (it->id == element) return &*it;
+  for (size_t i = open_count_; i > 0; --i) {
+    if (open_[i - 1].id == element) return &open_[i - 1];
   }
   return nullptr;
 }
@@ -78,8 +103,14 @@ ElementId StructureTree::Open(ElementId parent, std::string_view type, ElementIn
   } else {
     root_kids_.push_back(id);
   }
-  open_.push_back(OpenElement{id, parent_element != nullptr ? parent : root_, std::string(type),
-                              std::move(info), {}});
+  // A slot left by a closed element is taken again, with the room its kids had.
+  if (open_count_ == open_.size()) open_.emplace_back();
+  OpenElement& element = open_[open_count_++];
+  element.id = id;
+  element.parent = parent_element != nullptr ? parent : root_;
+  element.type.assign(type);
+  element.info = std::move(info);
+  element.kids.clear();
   return id;
 }
 
@@ -102,15 +133,18 @@ void StructureTree::Close(ElementId element) {
   OpenElement* open = Find(element);
   if (open == nullptr) return;
   Write(*open);
-  open_.erase(open_.begin() + (open - open_.data()));
+  // The slot moves behind the open elements (the last of them, almost always) to be taken again.
+  const auto slot = open_.begin() + (open - open_.data());
+  std::rotate(slot, slot + 1, open_.begin() + static_cast<std::ptrdiff_t>(open_count_));
+  --open_count_;
 }
 
 void StructureTree::Finish() {
   ClosePage();
   // Children before their parents: the latest opened first.
-  while (!open_.empty()) {
-    Write(open_.back());
-    open_.pop_back();
+  while (open_count_ > 0) {
+    Write(open_[open_count_ - 1]);
+    --open_count_;
   }
   SealStream();
 }
@@ -135,6 +169,7 @@ void StructureTree::Write(const OpenElement& element) {
       break;
     }
   }
+  if (WriteShort(element, page)) return;
   std::string& out = BeginObject(element.id);
   out.append("<</S/").append(element.type).append("/P ");
   AppendRef(out, element.parent);
@@ -172,12 +207,43 @@ void StructureTree::Write(const OpenElement& element) {
   EndObject();
 }
 
+// The same text as the general path above, for an element with no alternate or actual text whose
+// kids are elements and marked content on its own page: every cell and row of a table.
+bool StructureTree::WriteShort(const OpenElement& element, int page) {
+  if (!element.info.alt.empty() || !element.info.actual_text.empty()) return false;
+  ShortText text;
+  if (!text.Fits(element.type.size() + 64, 2 + element.kids.size())) return false;
+  text.Put("<</S/").Put(element.type).Put("/P ").PutRef(element.parent);
+  if (page >= 0) text.Put("/Pg ").PutRef(pages_[page].object);
+  if (!element.kids.empty()) {
+    text.Put(element.kids.size() > 1 ? "/K[" : "/K ");
+    for (size_t i = 0; i < element.kids.size(); ++i) {
+      const Kid& kid = element.kids[i];
+      if (kid.element == 0 && kid.page != page) return false;
+      if (i > 0) text.Put(" ");
+      if (kid.element != 0) {
+        text.PutRef(kid.element);
+      } else {
+        text.Put(kid.mcid);
+      }
+    }
+    if (element.kids.size() > 1) text.Put("]");
+  }
+  if (element.info.scope != Scope::kNone) {
+    text.Put("/A<</O/Table/Scope").Put(ScopeName(element.info.scope)).Put(">>");
+  }
+  text.Put(">>");
+  BeginObject(element.id).append(text.View());
+  EndObject();
+  return true;
+}
+
 std::string& StructureTree::BeginObject(int number) {
   if (packed_) {
-    if (!stream_header_.empty()) stream_header_.push_back(' ');
-    AppendInt(stream_header_, number);
-    stream_header_.push_back(' ');
-    AppendInt(stream_header_, static_cast<long long>(stream_body_.size()));
+    ShortText entry;
+    if (!stream_header_.empty()) entry.Put(" ");
+    entry.Put(number).Put(" ").Put(static_cast<int>(stream_body_.size()));
+    stream_header_.append(entry.View());
     // The stream's number is given out when it is sealed; its objects learn it then.
     packed_objects_.push_back(PackedObject{number, 0, stream_count_});
     return stream_body_;

@@ -113,6 +113,8 @@ class StructureTree {
   OpenElement* Find(ElementId element);
   const OpenElement* Find(ElementId element) const;
   void Write(const OpenElement& element);
+  // Write for the most common elements; false when `element` is not one of them.
+  bool WriteShort(const OpenElement& element, int page);
   std::string& BeginObject(int number);
   void EndObject();
   // Ends the stream being filled: it is full, or the tree is finished.
@@ -120,7 +122,10 @@ class StructureTree {
 
   int root_;
   int next_free_;
-  std::vector<OpenElement> open_;  // Few at a time: the document, a table, a row, a cell.
+  // The first `open_count_` are open, few at a time (the document, a table, a row, a cell); the
+  // rest are slots kept for the next elements.
+  std::vector<OpenElement> open_;
+  size_t open_count_ = 0;
   std::vector<int> root_kids_;
   std::vector<PageEntry> pages_;
   std::string objects_;
