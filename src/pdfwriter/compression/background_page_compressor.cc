@@ -31,21 +31,15 @@ class BackgroundPageCompressor final : public PageCompressor {
   }
 
   void Submit(std::string_view text, std::string* out, Kind kind) override {
-    ThrowIfWorkerRanOutOfMemory();
-    if (failed_.load()) return;
-    if (!started_ && !Start()) return Compress(compress_, text, kind, *out);
-    if (!HasRoom()) {
-      // The worker is behind: this page is compressed here rather than waited for.
-      return Compress(compress_here_, text, kind, *out);
+    if (!CompressedHere(text, out, kind)) {
+      // Copied in one go, outside the lock. The caller's buffer stays with the drawing thread:
+      // drawing into memory the worker has just read stalls every write on the other core's copy.
+      Queue(Job{std::string(text), kind, out});
     }
-    // Copied in one go, outside the lock. The caller's buffer stays with the drawing thread:
-    // drawing into memory the worker has just read stalls every write on the other core's copy.
-    Job job{std::string(text), kind, out};
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(std::move(job));  // Only this thread adds, so the room seen is still there.
-    }
-    work_ready_.notify_one();
+  }
+
+  void SubmitOwned(std::string text, std::string* out, Kind kind) override {
+    if (!CompressedHere(text, out, kind)) Queue(Job{std::move(text), kind, out});
   }
 
   bool Finish() override {
@@ -68,6 +62,30 @@ class BackgroundPageCompressor final : public PageCompressor {
     Kind kind;
     std::string* out;
   };
+
+  // Compresses the text on this thread when there is no worker or it is behind (rather than
+  // waiting for it); false when it is for the worker.
+  bool CompressedHere(std::string_view text, std::string* out, Kind kind) {
+    ThrowIfWorkerRanOutOfMemory();
+    if (failed_.load()) return true;
+    if (!started_ && !Start()) {
+      Compress(compress_, text, kind, *out);
+      return true;
+    }
+    if (!HasRoom()) {
+      Compress(compress_here_, text, kind, *out);
+      return true;
+    }
+    return false;
+  }
+
+  void Queue(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(job));  // Only this thread adds, so the room seen is still there.
+    }
+    work_ready_.notify_one();
+  }
 
   bool HasRoom() {
     std::lock_guard<std::mutex> lock(mutex_);

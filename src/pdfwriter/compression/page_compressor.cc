@@ -33,16 +33,23 @@ class AutoPageCompressor final : public PageCompressor {
       : make_compress_(std::move(make_compress)) {}
 
   void Submit(std::string_view text, std::string* out, Kind kind) override {
-    if (!chosen_) {
-      chosen_ = MakePageCompressor(BackgroundCompressionPays() ? Mode::kBackground : Mode::kSynchronous,
-                                   std::move(make_compress_));
-    }
+    Choose();
     chosen_->Submit(text, out, kind);
+  }
+  void SubmitOwned(std::string text, std::string* out, Kind kind) override {
+    Choose();
+    chosen_->SubmitOwned(std::move(text), out, kind);
   }
   bool Finish() override { return !chosen_ || chosen_->Finish(); }
   bool Failed() const override { return chosen_ && chosen_->Failed(); }
 
  private:
+  void Choose() {
+    if (chosen_) return;
+    chosen_ = MakePageCompressor(BackgroundCompressionPays() ? Mode::kBackground : Mode::kSynchronous,
+                                 std::move(make_compress_));
+  }
+
   PieceFunctions make_compress_;
   std::unique_ptr<PageCompressor> chosen_;
 };

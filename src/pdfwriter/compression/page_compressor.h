@@ -37,6 +37,11 @@ class PageCompressor {
   // caller's thread while a few pages are already waiting, so that the raw pages held stay few.
   // Does nothing once a job failed.
   virtual void Submit(std::string_view text, std::string* out, Kind kind = Kind::kPageContent) = 0;
+  // The same for a text the caller gives up: a job that waits for the worker keeps it rather than a
+  // copy.
+  virtual void SubmitOwned(std::string text, std::string* out, Kind kind) {
+    Submit(text, out, kind);
+  }
   // Waits until every page handed over is compressed; false when any job failed.
   virtual bool Finish() = 0;
   // Whether a job has failed so far; never waits.

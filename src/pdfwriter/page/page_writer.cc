@@ -186,8 +186,8 @@ void PageWriter::FinishTagging() {
 // The structure's object streams are compressed by the pages' compressor, alongside the pages.
 void PageWriter::CompressFullObjectStreams() {
   tags_->HandOverFullStreams(
-      [this](std::string_view text, std::string* out) {
-        closed_pages_->Submit(text, out, PageCompressor::Kind::kObjectStream);
+      [this](std::string text, std::string* out) {
+        closed_pages_->SubmitOwned(std::move(text), out, PageCompressor::Kind::kObjectStream);
       });
 }
 

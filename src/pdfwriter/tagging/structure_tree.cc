@@ -283,8 +283,8 @@ void StructureTree::SealStream() {
 void StructureTree::HandOverFullStreams(const CompressJob& compress) {
   for (; handed_over_ < streams_.size(); ++handed_over_) {
     ObjectStream& stream = streams_[handed_over_];
-    compress(stream.text, &stream.compressed);
-    // Swapped out: assigning an empty string would keep the buffer.
+    // Moved out, buffer and all: the text is the job's now.
+    compress(std::move(stream.text), &stream.compressed);
     std::string().swap(stream.text);
   }
 }

@@ -79,10 +79,11 @@ class StructureTree {
     int stream = 0;
     int index = 0;
   };
-  // Compresses `text` into `*out`; `*out` stays where it is until the job is done.
-  using CompressJob = std::function<void(std::string_view text, std::string* out)>;
-  // Hands each stream filled since the last call to `compress` and frees its text. After
-  // Finish(), that includes the last stream, however full.
+  // Compresses `text`, which it is given, into `*out`; `*out` stays where it is until the job is
+  // done.
+  using CompressJob = std::function<void(std::string text, std::string* out)>;
+  // Hands each stream filled since the last call, and its text, to `compress`. After Finish(), that
+  // includes the last stream, however full.
   void HandOverFullStreams(const CompressJob& compress);
   const std::deque<ObjectStream>& PackedStreams() const { return streams_; }
   const std::vector<PackedObject>& PackedObjects() const { return packed_objects_; }
