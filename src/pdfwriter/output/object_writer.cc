@@ -21,11 +21,12 @@ void AppendXrefEntry(std::string& out, uint64_t offset) {
 
 constexpr uint64_t kPacked = uint64_t{1} << 63;
 
-// Big-endian, `width` bytes: a field of a cross-reference stream entry.
-void AppendField(std::string& out, uint64_t value, int width) {
+// Big-endian, `width` bytes at `at`: a field of a cross-reference stream entry. Returns its end.
+char* PutField(char* at, uint64_t value, int width) {
   for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) {
-    out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    *at++ = static_cast<char>((value >> shift) & 0xFF);
   }
+  return at;
 }
 
 }  // namespace
@@ -149,17 +150,15 @@ void ObjectWriter::FinishWithStream(size_t count, const std::string& trailer, in
   }
   int width = 1;
   while (width < 8 && (largest >> (8 * width)) != 0) ++width;
-  std::string entries;
-  entries.reserve(count * static_cast<size_t>(width + 3));
-  AppendField(entries, 0, 1);
-  AppendField(entries, 0, width);
-  AppendField(entries, 65535, 2);
+  // Written in place: a tagged log has over a million entries.
+  std::string entries(count * static_cast<size_t>(width + 3), '\0');
+  char* at = PutField(PutField(PutField(entries.data(), 0, 1), 0, width), 65535, 2);
   for (size_t i = 1; i < count; ++i) {
     const uint64_t entry = offsets_[i];
     const bool packed = (entry & kPacked) != 0;
-    AppendField(entries, packed ? 2 : 1, 1);
-    AppendField(entries, packed ? (entry & ~kPacked) >> 16 : entry, width);
-    AppendField(entries, packed ? entry & 0xFFFF : 0, 2);
+    at = PutField(at, packed ? 2 : 1, 1);
+    at = PutField(at, packed ? (entry & ~kPacked) >> 16 : entry, width);
+    at = PutField(at, packed ? entry & 0xFFFF : 0, 2);
   }
   // Fields of the same kind line up every few bytes, so the fastest level compresses them well.
   FlateCompressor compressor(kPageLevel);
