@@ -19,7 +19,7 @@ struct MemoryInput {
   size_t position;
 };
 
-int readBytes(GifFileType* gif, GifByteType* out, int length) {
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int length) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
   size_t count = std::min(static_cast<size_t>(std::max(length, 0)), input->size - input->position);
   std::memcpy(out, input->data + input->position, count);
@@ -27,7 +27,7 @@ int readBytes(GifFileType* gif, GifByteType* out, int length) {
   return static_cast<int>(count);
 }
 
-std::string gifError(int code) {
+std::string GifError(int code) {
   // Reading from memory fails only at the end of the bytes.
   if (code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON) return "file is truncated";
   const char* message = GifErrorString(code);
@@ -39,7 +39,7 @@ class GifReader {
  public:
   explicit GifReader(std::string_view bytes)
       : input_{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0} {
-    gif_ = DGifOpen(&input_, &readBytes, &open_error_);
+    gif_ = DGifOpen(&input_, &ReadGifBytes, &open_error_);
   }
   ~GifReader() {
     if (gif_ != nullptr) DGifCloseFile(gif_, nullptr);
@@ -49,7 +49,7 @@ class GifReader {
 
   GifFileType* gif() const { return gif_; }
   // The reason of the last failure, of opening or of a later call.
-  std::string error() const { return gifError(gif_ != nullptr ? gif_->Error : open_error_); }
+  std::string error() const { return GifError(gif_ != nullptr ? gif_->Error : open_error_); }
 
  private:
   MemoryInput input_;
@@ -59,7 +59,7 @@ class GifReader {
 
 // Reads extension blocks up to the first frame's descriptor. `transparent` becomes the palette
 // index that the last graphics control block marks as transparent, or -1.
-base::Status readToFirstFrame(GifFileType* gif, const GifReader& reader, int* transparent) {
+base::Status ReadToFirstFrame(GifFileType* gif, const GifReader& reader, int* transparent) {
   *transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -86,7 +86,7 @@ base::Status readToFirstFrame(GifFileType* gif, const GifReader& reader, int* tr
 
 // The order in which a frame's rows are stored: top to bottom, or in the four interlace passes
 // (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1).
-std::vector<int> storedRowOrder(int height, bool interlaced) {
+std::vector<int> StoredRowOrder(int height, bool interlaced) {
   std::vector<int> rows;
   rows.reserve(height);
   if (!interlaced) {
@@ -103,14 +103,14 @@ std::vector<int> storedRowOrder(int height, bool interlaced) {
 
 // Reads the frame's rows and paints them onto `picture`, whose canvas starts fully transparent.
 // Parts of the frame outside the canvas are read but not painted.
-base::Status paintFrame(GifFileType* gif, const GifReader& reader, int transparent,
+base::Status PaintFrame(GifFileType* gif, const GifReader& reader, int transparent,
                         Picture& picture) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
   if (colours == nullptr) return base::Status::Error("picture has no colour table");
 
   std::vector<GifPixelType> line(frame.Width);
-  for (int row : storedRowOrder(frame.Height, frame.Interlace)) {
+  for (int row : StoredRowOrder(frame.Height, frame.Interlace)) {
     if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
       return base::Status::Error(reader.error());
     }
@@ -140,7 +140,7 @@ base::Result<Picture> DecodeGif(std::string_view bytes) {
   if (base::Status size = CheckPictureSize(gif->SWidth, gif->SHeight); !size.ok()) return size;
 
   int transparent = NO_TRANSPARENT_COLOR;
-  if (base::Status status = readToFirstFrame(gif, reader, &transparent); !status.ok()) {
+  if (base::Status status = ReadToFirstFrame(gif, reader, &transparent); !status.ok()) {
     return status;
   }
   // The frame is decoded row by row whatever its size, but an absurd one would take long to read.
@@ -157,7 +157,7 @@ base::Result<Picture> DecodeGif(std::string_view bytes) {
   size_t count = static_cast<size_t>(picture.width) * picture.height;
   picture.pixels.assign(count * 3, static_cast<char>(255));
   picture.alpha.assign(count, 0);
-  if (base::Status status = paintFrame(gif, reader, transparent, picture); !status.ok()) {
+  if (base::Status status = PaintFrame(gif, reader, transparent, picture); !status.ok()) {
     return status;
   }
   DropOpaqueAlpha(picture);

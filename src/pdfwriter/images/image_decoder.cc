@@ -9,7 +9,7 @@
 namespace pdf {
 namespace {
 
-std::string lowerCase(std::string_view text) {
+std::string LowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
@@ -18,7 +18,7 @@ std::string lowerCase(std::string_view text) {
 }  // namespace
 
 base::Result<Picture> DecodePicture(std::string_view bytes, std::string_view type) {
-  std::string format = lowerCase(type);
+  std::string format = LowerCase(type);
   if (format == "jpg") format = "jpeg";
   if (format != "png" && format != "jpeg" && format != "gif") {
     return base::Status::Error("unsupported image type: " + format);

@@ -17,7 +17,7 @@ struct JpegHeader {
 };
 
 // Longjmp zone. Reads the markers up to the first scan.
-bool readJpegHeader(JpegReader* reader, JpegHeader* header) {
+bool ReadJpegHeader(JpegReader* reader, JpegHeader* header) {
   j_decompress_ptr info = reader->info();
   if (setjmp(reader->jump())) return false;
   jpeg_create_decompress(info);
@@ -32,7 +32,7 @@ bool readJpegHeader(JpegReader* reader, JpegHeader* header) {
 
 // Longjmp zone. Decodes every scan line and reads on to the end-of-image marker. Only correctness
 // matters here, not the look of the samples, so the fastest settings are chosen.
-bool decodeJpegScans(JpegReader* reader) {
+bool DecodeJpegScans(JpegReader* reader) {
   j_decompress_ptr info = reader->info();
   if (setjmp(reader->jump())) return false;
   info->dct_method = JDCT_IFAST;
@@ -51,7 +51,7 @@ bool decodeJpegScans(JpegReader* reader) {
 base::Result<Picture> DecodeJpeg(std::string_view bytes) {
   JpegReader reader(bytes);
   JpegHeader header{};
-  if (!readJpegHeader(&reader, &header)) return base::Status::Error(reader.message());
+  if (!ReadJpegHeader(&reader, &header)) return base::Status::Error(reader.message());
   if (base::Status size = CheckPictureSize(header.width, header.height); !size.ok()) return size;
 
   Picture picture;
@@ -72,7 +72,7 @@ base::Result<Picture> DecodeJpeg(std::string_view bytes) {
     default:
       return base::Status::Error("unsupported colour space");
   }
-  if (!decodeJpegScans(&reader)) return base::Status::Error(reader.message());
+  if (!DecodeJpegScans(&reader)) return base::Status::Error(reader.message());
 
   picture.width = static_cast<int>(header.width);
   picture.height = static_cast<int>(header.height);

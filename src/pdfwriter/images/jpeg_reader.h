@@ -19,8 +19,8 @@ class JpegReader {
   explicit JpegReader(std::string_view bytes) {
     std::memset(&info_, 0, sizeof(info_));
     info_.err = jpeg_std_error(&errors_.manager);
-    errors_.manager.error_exit = &JpegReader::onError;
-    errors_.manager.emit_message = &JpegReader::onMessage;
+    errors_.manager.error_exit = &JpegReader::OnError;
+    errors_.manager.emit_message = &JpegReader::OnMessage;
     data_ = reinterpret_cast<const unsigned char*>(bytes.data());
     size_ = bytes.size();
   }
@@ -42,7 +42,7 @@ class JpegReader {
     char message[JMSG_LENGTH_MAX];
   };
 
-  static void onError(j_common_ptr info) {
+  static void OnError(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorState*>(info->err);
     (*info->err->format_message)(info, errors->message);
     std::longjmp(errors->jump, 1);
@@ -50,8 +50,8 @@ class JpegReader {
   // Level -1 is a warning: corrupt data or a premature end, after which libjpeg would go on and
   // make up the missing rows. A picture with made-up rows is not the user's picture, so it fails.
   // Other levels are trace messages and are ignored.
-  static void onMessage(j_common_ptr info, int level) {
-    if (level < 0) onError(info);
+  static void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) OnError(info);
   }
 
   jpeg_decompress_struct info_;

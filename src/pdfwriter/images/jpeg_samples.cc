@@ -8,7 +8,7 @@ namespace {
 
 // Longjmp zone. Reads the header and chooses the output colour space: CMYK and YCCK files come out
 // as CMYK, grey as grey, everything else as RGB.
-bool startJpeg(JpegReader* reader) {
+bool StartJpeg(JpegReader* reader) {
   j_decompress_ptr info = reader->info();
   if (setjmp(reader->jump())) return false;
   jpeg_create_decompress(info);
@@ -24,7 +24,7 @@ bool startJpeg(JpegReader* reader) {
 }
 
 // Longjmp zone. Decodes every row into `rows`, which holds room for the whole picture.
-bool readJpegRows(JpegReader* reader, unsigned char* rows) {
+bool ReadJpegRows(JpegReader* reader, unsigned char* rows) {
   j_decompress_ptr info = reader->info();
   if (setjmp(reader->jump())) return false;
   jpeg_start_decompress(info);
@@ -41,7 +41,7 @@ bool readJpegRows(JpegReader* reader, unsigned char* rows) {
 
 base::Result<JpegSamples> DecodeJpegSamples(std::string_view bytes) {
   JpegReader reader(bytes);
-  if (!startJpeg(&reader)) return base::Status::Error(reader.message());
+  if (!StartJpeg(&reader)) return base::Status::Error(reader.message());
   j_decompress_ptr info = reader.info();
   if (base::Status size = CheckPictureSize(info->image_width, info->image_height); !size.ok()) {
     return size;
@@ -53,7 +53,7 @@ base::Result<JpegSamples> DecodeJpegSamples(std::string_view bytes) {
                        : info->out_color_space == JCS_CMYK    ? 4
                                                               : 3;
   picture.samples.resize(static_cast<size_t>(picture.width) * picture.height * picture.components);
-  if (!readJpegRows(&reader, reinterpret_cast<unsigned char*>(picture.samples.data()))) {
+  if (!ReadJpegRows(&reader, reinterpret_cast<unsigned char*>(picture.samples.data()))) {
     return base::Status::Error(reader.message());
   }
   return picture;

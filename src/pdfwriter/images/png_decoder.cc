@@ -21,10 +21,10 @@ class PngReader {
  public:
   explicit PngReader(std::string_view bytes)
       : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()) {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &PngReader::onError,
-                                  &PngReader::onWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &PngReader::OnError,
+                                  &PngReader::OnWarning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
-    if (info_ != nullptr) png_set_read_fn(png_, this, &PngReader::readBytes);
+    if (info_ != nullptr) png_set_read_fn(png_, this, &PngReader::ReadPngBytes);
   }
   ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngReader(const PngReader&) = delete;
@@ -36,15 +36,15 @@ class PngReader {
   const char* message() const { return message_; }
 
  private:
-  static void onError(png_structp png, png_const_charp message) {
+  static void OnError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
     std::snprintf(reader->message_, kMessageSize, "%s", message);
     png_longjmp(png, 1);
   }
   // Warnings concern damaged ancillary chunks (colour profiles, text); the picture is still sound.
-  static void onWarning(png_structp, png_const_charp) {}
+  static void OnWarning(png_structp, png_const_charp) {}
 
-  static void readBytes(png_structp png, png_bytep out, size_t length) {
+  static void ReadPngBytes(png_structp png, png_bytep out, size_t length) {
     auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
     if (reader->size_ - reader->position_ < length) png_error(png, "file is truncated");
     std::memcpy(out, reader->data_ + reader->position_, length);
@@ -60,7 +60,7 @@ class PngReader {
 };
 
 // Longjmp zone. Reads the chunks up to the image data and gives the dimensions the header claims.
-bool readPngInfo(PngReader* reader, png_uint_32* width, png_uint_32* height) {
+bool ReadPngInfo(PngReader* reader, png_uint_32* width, png_uint_32* height) {
   png_structp png = reader->png();
   png_infop info = reader->info();
   if (setjmp(png_jmpbuf(png))) return false;
@@ -73,7 +73,7 @@ bool readPngInfo(PngReader* reader, png_uint_32* width, png_uint_32* height) {
 // Longjmp zone. Asks for 8-bit grey or RGB samples, with any transparency (an alpha channel or a
 // tRNS chunk) as an alpha channel, and gives the resulting channels (1 grey, 2 grey + alpha, 3 RGB,
 // 4 RGBA) and the bytes of one row.
-bool requestEightBitSamples(PngReader* reader, int* channels, size_t* row_bytes) {
+bool RequestEightBitSamples(PngReader* reader, int* channels, size_t* row_bytes) {
   png_structp png = reader->png();
   png_infop info = reader->info();
   if (setjmp(png_jmpbuf(png))) return false;
@@ -88,7 +88,7 @@ bool requestEightBitSamples(PngReader* reader, int* channels, size_t* row_bytes)
 }
 
 // Longjmp zone. Reads every row (all interlace passes) and the chunks up to the end of the file.
-bool readPngRows(PngReader* reader, png_bytepp rows) {
+bool ReadPngRows(PngReader* reader, png_bytepp rows) {
   png_structp png = reader->png();
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
@@ -97,7 +97,7 @@ bool readPngRows(PngReader* reader, png_bytepp rows) {
 }
 
 // Moves the alpha samples of interleaved colour + alpha pixels into `picture.alpha`.
-void splitAlpha(Picture& picture, int colour_channels) {
+void SplitAlpha(Picture& picture, int colour_channels) {
   size_t count = static_cast<size_t>(picture.width) * picture.height;
   std::string& pixels = picture.pixels;
   picture.alpha.resize(count);
@@ -121,11 +121,11 @@ base::Result<Picture> DecodePng(std::string_view bytes) {
 
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  if (!readPngInfo(&reader, &width, &height)) return base::Status::Error(reader.message());
+  if (!ReadPngInfo(&reader, &width, &height)) return base::Status::Error(reader.message());
   if (base::Status size = CheckPictureSize(width, height); !size.ok()) return size;
   int channels = 0;
   size_t row_bytes = 0;
-  if (!requestEightBitSamples(&reader, &channels, &row_bytes)) {
+  if (!RequestEightBitSamples(&reader, &channels, &row_bytes)) {
     return base::Status::Error(reader.message());
   }
   if (channels < 1 || channels > 4 || row_bytes != static_cast<size_t>(width) * channels) {
@@ -141,10 +141,10 @@ base::Result<Picture> DecodePng(std::string_view bytes) {
   for (png_uint_32 y = 0; y < height; ++y) {
     rows[y] = reinterpret_cast<png_bytep>(picture.pixels.data()) + y * row_bytes;
   }
-  if (!readPngRows(&reader, rows.data())) return base::Status::Error(reader.message());
+  if (!ReadPngRows(&reader, rows.data())) return base::Status::Error(reader.message());
 
   if (channels == 2 || channels == 4) {
-    splitAlpha(picture, channels - 1);
+    SplitAlpha(picture, channels - 1);
     DropOpaqueAlpha(picture);
   }
   return picture;
