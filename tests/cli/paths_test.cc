@@ -114,6 +114,15 @@ TEST(DeriveOutputPathTest, EnsuresThePdfExtension) {
   }
 }
 
+// The calibration summary's logo: on the instrument its own fixed file, whatever the settings name;
+// in PC mode the settings' logo.
+TEST(CalibrationLogoPathTest, TheInstrumentKeepsItsOwnLogo) {
+  EXPECT_EQ(CalibrationLogoPath("C:\\cfg\\logo.jpg", true, "/R"), "C:\\cfg\\logo.jpg");
+  EXPECT_EQ(CalibrationLogoPath("", true, "/R"), "");
+  EXPECT_EQ(CalibrationLogoPath("/elsewhere/logo.png", false, "/R"), "/R/reporting/Logo.png");
+  EXPECT_EQ(CalibrationLogoPath("", false, "/R"), "/R/reporting/Logo.png");
+}
+
 // On the instrument names are plain file names in their folders: an empty output name, or a ".."
 // component, a "/" or a control byte in an output or data name, is refused (the name quoted with
 // its control bytes escaped); dots that are no ".." component are ordinary names.

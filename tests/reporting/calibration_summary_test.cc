@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/paths.h"
 #include "list_report_fixture.h"
 #include "support/page_reader.h"
 #include "support/temp_dir.h"
@@ -215,33 +214,24 @@ TEST(GenerateCalibrationSummary, NoDataRowsGiveOneFlatBoxAndNoTableText) {
   }
 }
 
-TEST(GenerateCalibrationSummary, TheLogoDependsOnTheModeAndIsKnownByItsContent) {
+// The report places whichever logo run control gives it (see CalibrationLogoPath), known by what
+// the file holds, not by its name.
+TEST(GenerateCalibrationSummary, TheLogoIsKnownByItsContent) {
   TempDir root;
-  const std::string png = ReadBytes(LogoPath());
-  root.Write("reporting/Logo.png", png);
-  const std::string misnamed = root.Write("logo.jpg", png);
-
+  const std::string misnamed = root.Write("logo.jpg", ReadBytes(LogoPath()));
   struct Case {
-    bool pc_mode;
     std::string logo;
-    std::string fixed_root;
     bool placed;
   };
-  const std::vector<Case> cases = {
-      {true, misnamed, root.path(), true},
-      {false, root.File("not-there.png"), root.path(), true},
-      {false, misnamed, root.File("elsewhere"), false},
-      {true, root.File("not-there.png"), root.path(), false},
-  };
+  const std::vector<Case> cases = {{misnamed, true}, {root.File("not-there.png"), false}};
   for (const Case& c : cases) {
     ContextHolder holder;
     Settings settings = ShortSettings();
-    // Run control chooses the file; the report places whichever it is given by what it holds.
-    settings.logo = cli::CalibrationLogoPath(c.logo, c.pc_mode, c.fixed_root);
+    settings.logo = c.logo;
     pdf::Document doc =
         GenerateCalibrationSummary(CalibrationSummaryData{NumberedTable(12, 2)}, settings,
                                    holder.context);
-    ASSERT_EQ(!doc.HasError(), c.placed) << c.pc_mode << " " << c.logo;
+    ASSERT_EQ(!doc.HasError(), c.placed) << c.logo;
     if (!c.placed) continue;
     const PageDrawing page = ReadPage(doc, 1);
     ASSERT_EQ(page.images.size(), 1u);
