@@ -6,6 +6,10 @@
 namespace reporting {
 namespace {
 
+constexpr const char* kPpeLineHint =
+    " (in PC mode the last line is the protective equipment list, \"ppe:...\", and the bottom line"
+    " the one before it)";
+
 // Header, Mask and Bottom always; PPE as well in PC mode. The steps between may be none.
 size_t MinimumRows(bool pc_mode) { return pc_mode ? 4 : 3; }
 
@@ -26,6 +30,10 @@ base::Status CheckShape(const NumberedTable& numbered, bool pc_mode) {
       needed = kBottomFields;
     }
     base::Status status = RequireFields(table[i], numbered.lines[i], needed);
+    if (!status.ok() && pc_mode && i == bottom) {
+      // Most often the PPE line was left out, and the last step was taken for the bottom line.
+      return base::Status::Error(status.message() + kPpeLineHint);
+    }
     if (!status.ok()) return status;
   }
   return base::Status::Ok();

@@ -101,6 +101,11 @@ TEST(ReadFitReportDataTest, DataOverTheFitReportsFieldLimitIsRefused) {
   EXPECT_TRUE(over.status().refused());
 }
 
+// In PC mode a short bottom line is most often a left-out PPE line: the error says where each is.
+constexpr const char* kPpeHint =
+    " (in PC mode the last line is the protective equipment list, \"ppe:...\", and the bottom line"
+    " the one before it)";
+
 TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
   struct Case {
     const char* name;
@@ -128,7 +133,11 @@ TEST(ReadFitReportDataTest, RefusesShortRowsNamingTheFirst) {
       {"bottom, PC",
        true,
        {kHeader, kMask, "a,b,c,d,e", "p"},
-       "line 3 has 5 fields, the report needs at least 7"},
+       std::string("line 3 has 5 fields, the report needs at least 7") + kPpeHint},
+      {"PC, the PPE line left out",
+       true,
+       {kHeader, kMask, "1,a,b,c", kBottom},
+       std::string("line 3 has 4 fields, the report needs at least 7") + kPpeHint},
   };
   for (const Case& c : cases) {
     base::Result<FitReportData> record = ReadFitReportArgument(Lines(c.lines), c.pc_mode);
