@@ -383,8 +383,12 @@ TEST(TaggedSettings, UnknownValuesAreLoggedAndTheDefaultsMade) {
         << c.name;
     EXPECT_NE(err.str().find(c.logged), std::string::npos) << c.name << ": " << err.str();
     const std::string written = ReadFile(pdf);
-    if (!c.in_pdf.empty()) EXPECT_NE(written.find(c.in_pdf), std::string::npos) << c.name;
-    if (!c.not_in_pdf.empty()) EXPECT_EQ(written.find(c.not_in_pdf), std::string::npos) << c.name;
+    if (!c.in_pdf.empty()) {
+      EXPECT_NE(written.find(c.in_pdf), std::string::npos) << c.name;
+    }
+    if (!c.not_in_pdf.empty()) {
+      EXPECT_EQ(written.find(c.not_in_pdf), std::string::npos) << c.name;
+    }
   }
 }
 

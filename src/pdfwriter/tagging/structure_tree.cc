@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "pdfwriter/output/document_metadata.h"
 
@@ -22,6 +23,13 @@ class ShortText {
   // Whether `pieces` more bytes and `numbers` more numbers certainly fit.
   bool Fits(size_t pieces, size_t numbers) const {
     return static_cast<size_t>(at_ - text_) + pieces + 11 * numbers <= kCapacity;
+  }
+  // A literal: copied with its length known to the compiler, without a call.
+  template <size_t N>
+  ShortText& Put(const char (&literal)[N]) {
+    std::memcpy(at_, literal, N - 1);
+    at_ += N - 1;
+    return *this;
   }
   ShortText& Put(std::string_view piece) {
     at_ = std::copy(piece.begin(), piece.end(), at_);
