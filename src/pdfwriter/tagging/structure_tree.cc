@@ -20,7 +20,7 @@ void AppendInt(std::string& out, long long value) {
 class ShortText {
  public:
   static constexpr size_t kCapacity = 512;
-  // Whether `pieces` more bytes and `numbers` more numbers certainly fit.
+  // Whether `pieces` more bytes and `numbers` more numbers (of at most 11 characters) certainly fit.
   bool Fits(size_t pieces, size_t numbers) const {
     return static_cast<size_t>(at_ - text_) + pieces + 11 * numbers <= kCapacity;
   }
@@ -220,7 +220,10 @@ void StructureTree::Write(const OpenElement& element) {
 bool StructureTree::WriteShort(const OpenElement& element, int page) {
   if (!element.info.alt.empty() || !element.info.actual_text.empty()) return false;
   ShortText text;
-  if (!text.Fits(element.type.size() + 64, 2 + element.kids.size())) return false;
+  // The fixed pieces below take 53 bytes, and each kid a blank and " 0 R" besides its number.
+  if (!text.Fits(element.type.size() + 64 + 5 * element.kids.size(), 2 + element.kids.size())) {
+    return false;
+  }
   text.Put("<</S/").Put(element.type).Put("/P ").PutRef(element.parent);
   if (page >= 0) text.Put("/Pg ").PutRef(pages_[page].object);
   if (!element.kids.empty()) {

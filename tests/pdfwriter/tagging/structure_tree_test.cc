@@ -65,5 +65,38 @@ TEST(StructureTree, ObjectsKeptPlainAreNumberedObjectsOfTheirOwn) {
   EXPECT_NE(tree.Objects().find(" 0 obj\n<</S/TD/P "), std::string::npos);
 }
 
+// An element of many kids, or a long type, is written whole: short ones take a faster path.
+TEST(StructureTree, AnElementIsWrittenWholeHoweverManyItsKids) {
+  for (const int cells : {1, 9, 30, 31, 32, 40, 200}) {
+    StructureTree tree(1000000000, true);  // Ten-digit numbers, the longest.
+    tree.KeepObjectsPlain();
+    tree.OpenPage();
+    const ElementId row = tree.Open(0, "TR", {});
+    std::vector<ElementId> kids;
+    for (int c = 0; c < cells; ++c) {
+      kids.push_back(tree.Open(row, "TD", {}));
+      tree.AddContent(kids.back());
+      tree.Close(kids.back());
+    }
+    tree.Close(row);
+    const std::string& objects = tree.Objects();
+    const size_t at = objects.find(std::to_string(row) + " 0 obj\n");
+    ASSERT_NE(at, std::string::npos) << cells;
+    std::string expected = "<</S/TR/P " + std::to_string(tree.RootNumber()) + " 0 R/K";
+    expected += cells > 1 ? "[" : " ";
+    for (int c = 0; c < cells; ++c) {
+      expected += (c > 0 ? " " : "") + std::to_string(kids[c]) + " 0 R";
+    }
+    expected += cells > 1 ? "]>>" : ">>";
+    EXPECT_EQ(objects.substr(objects.find('\n', at) + 1, expected.size()), expected) << cells;
+  }
+  StructureTree tree(10, true);
+  tree.KeepObjectsPlain();
+  tree.OpenPage();
+  const std::string long_type(600, 'X');
+  tree.Close(tree.Open(0, long_type, {}));
+  EXPECT_NE(tree.Objects().find("<</S/" + long_type + "/P 10 0 R>>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pdf::tagging
