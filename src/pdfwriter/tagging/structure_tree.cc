@@ -16,35 +16,44 @@ void AppendInt(std::string& out, long long value) {
 }
 
 // Formats an object's text into a buffer on the stack, so that a structure element, of which a long
-// log has a million, reaches its object stream in one append rather than a dozen.
+// log has a million, reaches its object stream in one append rather than a dozen. A text that does
+// not fit is marked as such, never written past the buffer.
 class ShortText {
  public:
-  static constexpr size_t kCapacity = 512;
-  // Whether `pieces` more bytes and `numbers` more numbers (of at most 11 characters) certainly fit.
-  bool Fits(size_t pieces, size_t numbers) const {
-    return static_cast<size_t>(at_ - text_) + pieces + 11 * numbers <= kCapacity;
-  }
   // A literal: copied with its length known to the compiler, without a call.
   template <size_t N>
   ShortText& Put(const char (&literal)[N]) {
-    std::memcpy(at_, literal, N - 1);
-    at_ += N - 1;
-    return *this;
+    return Put(std::string_view(literal, N - 1));
   }
   ShortText& Put(std::string_view piece) {
-    at_ = std::copy(piece.begin(), piece.end(), at_);
+    if (piece.size() > static_cast<size_t>(end() - at_)) {
+      overflowed_ = true;
+    } else {
+      std::memcpy(at_, piece.data(), piece.size());
+      at_ += piece.size();
+    }
     return *this;
   }
   ShortText& Put(int number) {
-    at_ = std::to_chars(at_, text_ + kCapacity, number).ptr;
+    const std::to_chars_result result = std::to_chars(at_, end(), number);
+    if (result.ec != std::errc()) {
+      overflowed_ = true;
+    } else {
+      at_ = result.ptr;
+    }
     return *this;
   }
   ShortText& PutRef(int number) { return Put(number).Put(" 0 R"); }
+  // Whether something did not fit (and was left out).
+  bool Overflowed() const { return overflowed_; }
   std::string_view View() const { return std::string_view(text_, static_cast<size_t>(at_ - text_)); }
 
  private:
-  char text_[kCapacity];
+  char* end() { return text_ + sizeof text_; }
+
+  char text_[512];
   char* at_ = text_;
+  bool overflowed_ = false;
 };
 
 // Objects per object stream: small enough that a stream waits for compression only briefly and
@@ -220,17 +229,13 @@ void StructureTree::Write(const OpenElement& element) {
 bool StructureTree::WriteShort(const OpenElement& element, int page) {
   if (!element.info.alt.empty() || !element.info.actual_text.empty()) return false;
   ShortText text;
-  // The fixed pieces below take 53 bytes, and each kid a blank and " 0 R" besides its number.
-  if (!text.Fits(element.type.size() + 64 + 5 * element.kids.size(), 2 + element.kids.size())) {
-    return false;
-  }
   text.Put("<</S/").Put(element.type).Put("/P ").PutRef(element.parent);
   if (page >= 0) text.Put("/Pg ").PutRef(pages_[page].object);
   if (!element.kids.empty()) {
     text.Put(element.kids.size() > 1 ? "/K[" : "/K ");
     for (size_t i = 0; i < element.kids.size(); ++i) {
       const Kid& kid = element.kids[i];
-      if (kid.element == 0 && kid.page != page) return false;
+      if ((kid.element == 0 && kid.page != page) || text.Overflowed()) return false;
       if (i > 0) text.Put(" ");
       if (kid.element != 0) {
         text.PutRef(kid.element);
@@ -244,6 +249,7 @@ bool StructureTree::WriteShort(const OpenElement& element, int page) {
     text.Put("/A<</O/Table/Scope").Put(ScopeName(element.info.scope)).Put(">>");
   }
   text.Put(">>");
+  if (text.Overflowed()) return false;  // Too many kids, or a long type.
   BeginObject(element.id).append(text.View());
   EndObject();
   return true;
