@@ -172,6 +172,28 @@ std::vector<Case> AllCases() {
                  "Line1=Acme Ltd\nLine2=Lab\nLogo=" + kImages + "transparent.gif\n");
          return std::vector<std::string>{"generate_report", "log.csv", "r1", "-fl"};
        }},
+      // Tagged output: the structure written as plain objects (an archival file) and packed into
+      // object streams.
+      {"tagged_fit_report",
+       [](const TempDir& d) {
+         return Pc(ExampleFitBlock(ReadFile(kExamples + "fit_report.csv")), d, "out.pdf", "-ifr",
+                   d.Write("report.cfg",
+                           Settings(kExamples + "logo.png") + "Accessible=PDF/UA-1\n"));
+       }},
+      {"tagged_archival_calibration_summary",
+       [](const TempDir& d) {
+         return Pc(d.Write("cal.csv", ManyRows(kExamples + "calibration.csv", 40)), d, "out.pdf",
+                   "-cs",
+                   "Line1=Acme Ltd\r\nLogo=" + kExamples +
+                       "logo.png\r\nAccessible=PDF/UA-1\r\nArchive=PDF/A-1b");
+       }},
+      {"tagged_paged_fit_test_log",
+       [](const TempDir& d) {
+         return Pc(d.Write("log.csv", ManyRows(kExamples + "fit_test_log.csv", 60)), d,
+                   "out.pdf", "-fl",
+                   d.Write("report.cfg",
+                           Settings(kExamples + "logo.png") + "Accessible=PDF/UA-1\n"));
+       }},
   };
   for (const LogoPath& logo : kLogoPaths) {
     std::string name = std::string("logo_") + logo.file;

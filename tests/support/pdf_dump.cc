@@ -51,10 +51,12 @@ std::optional<std::string> Inflate(std::string_view data) {
   return out;
 }
 
-// Whether a stream's dictionary says it holds a picture, a font program or a colour profile, whose
-// bytes mean nothing as text.
+// Whether a stream's dictionary says it holds a picture, a font program, a colour profile or
+// cross-reference entries, whose bytes mean nothing as text. (An object stream's /N counts objects,
+// a colour profile's its colour components.)
 bool HoldsBinary(std::string_view dictionary) {
-  for (std::string_view key : {"/Subtype /Image", "/Length1 ", "/N "}) {
+  if (dictionary.find("/Type /ObjStm") != std::string_view::npos) return false;
+  for (std::string_view key : {"/Subtype /Image", "/Length1 ", "/N ", "/Type /XRef"}) {
     if (dictionary.find(key) != std::string_view::npos) return true;
   }
   return false;
@@ -151,6 +153,29 @@ base::Status AppendCrossReference(std::string& out, std::string_view pdf, size_t
   return base::Status::Ok();
 }
 
+// The end of a file whose cross-reference section is a stream (the last one, dumped already): from
+// `at` on, `startxref` pointing at that stream, and `%%EOF`.
+base::Status AppendStreamEnd(std::string& out, std::string_view pdf, size_t at) {
+  const std::string_view rest = pdf.substr(at);
+  const size_t start = rest.find("startxref\n");
+  if (start == std::string_view::npos) {
+    return base::Status::Error("no cross-reference table or stream after the last stream");
+  }
+  AppendReadable(out, rest.substr(0, start));
+  const size_t number_end = rest.find('\n', start + 10);
+  const std::optional<size_t> offset =
+      number_end == std::string_view::npos
+          ? std::nullopt
+          : Number(rest.substr(start + 10, number_end - start - 10));
+  const bool at_xref_stream = offset && *offset < pdf.size() &&
+                              pdf.substr(*offset, 200).find("/Type /XRef") != std::string_view::npos;
+  if (!at_xref_stream || rest.substr(number_end + 1) != "%%EOF\n") {
+    return base::Status::Error("the file does not end at its cross-reference stream as written");
+  }
+  out += "startxref: pointing at the cross-reference stream\n%%EOF\n";
+  return base::Status::Ok();
+}
+
 }  // namespace
 
 base::Result<std::string> DumpPdf(std::string_view pdf) {
@@ -162,7 +187,8 @@ base::Result<std::string> DumpPdf(std::string_view pdf) {
     const size_t stream = pdf.find(">>\nstream\n", at);
     if (stream == std::string_view::npos || (xref != std::string_view::npos && stream > xref)) {
       if (xref == std::string_view::npos || xref < at) {
-        return base::Status::Error("no cross-reference table after the last stream");
+        if (base::Status status = AppendStreamEnd(out, pdf, at); !status.ok()) return status;
+        return out;
       }
       AppendReadable(out, pdf.substr(at, xref + 1 - at));
       if (base::Status status = AppendCrossReference(out, pdf, xref + 1); !status.ok()) {
