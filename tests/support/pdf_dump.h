@@ -1,7 +1,8 @@
 // The readable text of a PDF this program wrote, for golden files a reviewer can diff: the objects
 // as they stand in the file, each stream's content inflated and shown as text (or, for pictures,
-// font programs and colour profiles, as its size and digest), and the cross-reference table as a
-// check that every offset points at its object rather than as numbers that shift with every change.
+// font programs, colour profiles and cross-reference streams, as its size and digest), and the
+// cross-reference table (or the pointer to the cross-reference stream) as a check that every offset
+// points at its object rather than as numbers that shift with every change.
 // The dump opens with the digest of the whole file, so two files dump alike only when they are the
 // same bytes.
 #pragma once
