@@ -48,13 +48,18 @@ PageCompressor::PieceFunctions FailingFrom(int failing) {
 class PageCompressorTest : public testing::TestWithParam<Mode> {};
 
 // Every page is drawn into the same buffer, as the page writer does: a page still waiting for the
-// worker must not see the next one's text.
+// worker must not see the next one's text. Every third text is given up to the compressor instead
+// (as object streams are), and comes out the same.
 TEST_P(PageCompressorTest, EachPageIsCompressedOnItsOwnInOrder) {
   constexpr int kPages = 60;
   std::vector<std::string> out(kPages);
   auto compressor = pdf::MakePageCompressor(GetParam(), pdf::FlatePages);
   std::string drawing;
   for (int page = 0; page < kPages; ++page) {
+    if (page % 3 == 2) {
+      compressor->SubmitOwned(PageText(page), &out[page], Kind::kPageContent);
+      continue;
+    }
     drawing = PageText(page);
     compressor->Submit(drawing, &out[page]);
   }
