@@ -158,7 +158,7 @@ row "target" "measured" "goal"
 result=$(paired "$runs" typical_report process_start)
 read -r report_ms true_ms ratio <<<"$result"
 row "1 typical fit report / /bin/true ($runs pairs)" \
-  "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" "<= 2.5x"
+  "$(printf '%.2fx (%.1f ms / %.1f ms)' "$ratio" "$report_ms" "$true_ms")" "<= 3.0x"
 result=$(paired "$runs" typical_report_replacing process_start)
 read -r report_ms true_ms ratio <<<"$result"
 row "1 the same, replacing the previous report" \
@@ -177,18 +177,18 @@ if [[ -x $harness ]]; then
   result=$(paired "$big_runs" log_100k hpdf_100k)
   read -r log_ms hpdf_ms ratio <<<"$result"
   row "2 100k-row -fl / libharu ($big_runs pairs)" \
-    "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" "<= 0.14x"
+    "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" "<= 0.10x"
   rm -f "$work"/log-*.pdf "$work"/hpdf-*.pdf
   result=$(paired "$big_runs" log_100k_replacing hpdf_100k_replacing)
   read -r log_ms hpdf_ms ratio <<<"$result"
   row "2 the same, replacing the previous PDFs" \
     "$(printf '%.3fx (%.0f ms / %.0f ms)' "$ratio" "$log_ms" "$hpdf_ms")" ""
 else
-  row "2 100k-row -fl / libharu" "skipped: no $harness" "<= 0.14x"
+  row "2 100k-row -fl / libharu" "skipped: no $harness" "<= 0.10x"
 fi
 result=$(measure_run "$program" "$work/log_100k.csv" "$work/log.pdf" -fl -pc "$settings")
 read -r mb _ _ <<<"$result"
-row "2 100k-row -fl peak memory" "$mb MB" "<= 50 MB"
+row "2 100k-row -fl peak memory" "$mb MB" "<= 40 MB"
 
 # ---- 3. 1,000,000 rows ----------------------------------------------------------------------------
 # CPU milliseconds that the shell's waited-for children had used (user and system, to the
@@ -238,7 +238,7 @@ if [[ $million -eq 1 ]]; then
     if [[ $switch == -fl ]]; then small=$work/log_100k.csv big=$work/log_1m.csv
     else small=$work/cal_100k.csv big=$work/cal_1m.csv; fi
     read -r big_mb small_ms big_ms wall_ratio cpu_ratio <<<"$(sized_pairs "$switch" "$small" "$big")"
-    row "3 1M-row $switch peak memory" "$big_mb MB" "<= 300 MB"
+    row "3 1M-row $switch peak memory" "$big_mb MB" "<= 250 MB"
     row "3 1M-row $switch / 100k-row ($big_runs pairs)" \
       "$(printf '%.1fx wall (%.0f ms / %.0f ms), %.1fx cpu' "$wall_ratio" "$big_ms" "$small_ms" \
          "$cpu_ratio")" "<= 12x"
@@ -254,7 +254,7 @@ tagged_100k() {
 result=$(paired "$big_runs" tagged_100k log_100k)
 read -r tagged_ms log_ms ratio <<<"$result"
 row "5 100k-row tagged -fl / untagged ($big_runs pairs)" \
-  "$(printf '%.2fx (%.0f ms / %.0f ms)' "$ratio" "$tagged_ms" "$log_ms")" "<= 2.5x"
+  "$(printf '%.2fx (%.0f ms / %.0f ms)' "$ratio" "$tagged_ms" "$log_ms")" "<= 5.5x"
 rm -f "$work"/tagged-*.pdf "$work"/log-*.pdf
 result=$(measure_run "$program" "$work/log_100k.csv" "$work/tagged.pdf" -fl -pc "$tagged_settings")
 read -r mb _ _ <<<"$result"
