@@ -86,7 +86,8 @@ base::Result<CalibrationSummaryData> ReadCalibrationSummaryData(std::string text
 
 pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, Settings settings,
                                          const ReportContext& context) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture,
+                                        ReportDocumentOptions(settings, kCalibrationTitle));
   const pdf::Point rule_start = list_table::DrawListLetterhead(doc, kCalibrationTitle, settings, context);
 
   doc.MoveTo(rule_start.x, rule_start.y);

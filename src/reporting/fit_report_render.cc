@@ -361,7 +361,8 @@ pdf::Document GenerateFitReport(const FitReportData& report,
   const Timestamp test_date = ParseTestDate(report.header, context.zone).date;
   const Names names = fit_parts::NamesOf(report);
 
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture,
+                                        ReportDocumentOptions(settings, kTitle));
   // A report that runs onto more pages numbers them like the list reports do.
   SetPageNumberFooter(doc);
   const double page_width = doc.PageSize().width;

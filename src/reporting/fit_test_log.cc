@@ -48,7 +48,8 @@ base::Result<FitTestLogData> ReadFitTestLogData(std::string text) {
 // The fit log always shows the settings logo.
 pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
                                  const ReportContext& context) {
-  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture);
+  pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture,
+                                        ReportDocumentOptions(settings, kFitTestLogTitle));
   list_table::DrawListLetterhead(doc, kFitTestLogTitle, settings, context);
 
   // The table starts where the letterhead left y (the rule line) and keeps its 11-point font.

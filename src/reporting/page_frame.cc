@@ -66,9 +66,19 @@ void WriteParagraph(pdf::Document& doc, std::string_view type, double h, const s
 
 }  // namespace
 
+pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title) {
+  pdf::DocumentOptions options;
+  options.title = std::move(title);
+  options.archival = WantsPdfA1b(settings);
+  options.tagged = WantsPdfUa1(settings);
+  options.language = ReportLanguage(settings);
+  return options;
+}
+
 pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
-                                pdf::PictureReader read_picture) {
-  pdf::Document doc(orientation);
+                                pdf::PictureReader read_picture,
+                                const pdf::DocumentOptions& options) {
+  pdf::Document doc(orientation, options);
   doc.SetPictureReader(std::move(read_picture));
   // The readers hand over UTF-8, whatever the sources were written in.
   doc.SetTextEncoding(base::TextEncoding::kUtf8);
@@ -103,10 +113,6 @@ void MoveDown(pdf::Document& doc, double scale) {
 }
 
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head) {
-  // Before the first font and the logo: both are chosen differently in archival and tagged
-  // documents.
-  if (WantsPdfUa1(settings)) doc.SetTagged(head.title, ReportLanguage(settings));
-  if (WantsPdfA1b(settings)) doc.SetArchival(head.title);
   // The document element holds the whole report; it ends with the document.
   doc.BeginElement("Document");
   doc.SetFont("Times", pdf::FontStyle::kBold, kHeadingSize);

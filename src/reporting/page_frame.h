@@ -32,10 +32,15 @@ struct Letterhead {
   bool page_count_in_settings = false;
 };
 
-// A new A4 document in points with margins of 40 whose pictures are read by `read_picture`; with
-// `footer` the "Page n/{nb}" footer is installed. Page 1 is opened.
+// The modes of a report's document titled `title`, chosen from the settings: archival when they ask
+// for PDF/A-1b, tagged in the report's language when they ask for PDF/UA-1, else ordinary.
+pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title);
+
+// A new A4 document in points, made in the modes of `options`, with margins of 40, whose pictures
+// are read by `read_picture`; with `footer` the "Page n/{nb}" footer is installed. Page 1 is opened.
 pdf::Document NewReportDocument(pdf::Orientation orientation, bool footer,
-                                pdf::PictureReader read_picture = {});
+                                pdf::PictureReader read_picture = {},
+                                const pdf::DocumentOptions& options = {});
 
 // Installs the footer hook ("Page %d/{nb}", Helvetica-Oblique 8, centred 20 above the bottom edge)
 // and the page-count alias "{nb}".
@@ -58,9 +63,8 @@ void MoveDown(pdf::Document& doc, double scale);
 // Draws the letterhead on the open page and returns where the rule line starts (the left margin,
 // the rule line's y). Leaves the font at Times regular 11 and the position at the rule line's right
 // end. Without a logo path the letterhead has no logo; a logo that cannot be placed puts the
-// document in error. Settings asking for PDF/A-1b make the document archival, and for PDF/UA-1
-// tagged, titled with the report's title; a tagged document's content goes into a document element
-// from here to its end.
+// document in error. It draws in the modes the document was made in (ReportDocumentOptions); a
+// tagged document's content goes into a document element from here to its end.
 pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Letterhead& head);
 
 // "Generated 2026-12-16 14:07" for the moment `now` in the local time of `zone`.

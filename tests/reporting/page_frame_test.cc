@@ -92,6 +92,56 @@ TEST(NewReportDocument, OpensPageOneAtTheMarginsOfFortyPoints) {
   EXPECT_FALSE(doc.HasError());
 }
 
+TEST(ReportDocumentOptions, TheSettingsChooseTheModesAndTheReportItsTitle) {
+  struct Case {
+    const char* archive;
+    const char* accessible;
+    const char* language;
+    bool archival, tagged;
+    const char* declared_language;
+  };
+  const std::vector<Case> cases = {
+      {"", "", "", false, false, "en-US"},
+      {"PDF/A-1b", "", "", true, false, "en-US"},
+      {"pdf/a-1B", "PDF/UA-1", "de-CH", true, true, "de-CH"},
+      {"", "pdf/ua-1", "not a tag!", false, true, "en-US"},
+      {"PDF/A-2b", "PDF/UA-2", "fr", false, false, "fr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.archive) + " " + c.accessible + " " + c.language);
+    Settings settings = ShortSettings();
+    settings.archive = c.archive;
+    settings.accessible = c.accessible;
+    settings.language = c.language;
+    const pdf::DocumentOptions options = ReportDocumentOptions(settings, "Fit Test Log");
+    EXPECT_EQ(options.title, "Fit Test Log");
+    EXPECT_EQ(options.archival, c.archival);
+    EXPECT_EQ(options.tagged, c.tagged);
+    EXPECT_EQ(options.language, c.declared_language);
+  }
+}
+
+// The letterhead draws in the modes the document was made in, whatever the settings it is drawn
+// from ask for: only where the document is made do the settings choose them.
+TEST(DrawLetterhead, LeavesTheDocumentInTheModesItWasMadeIn) {
+  Settings asks_for_both = ShortSettings();
+  asks_for_both.archive = "PDF/A-1b";
+  asks_for_both.accessible = "PDF/UA-1";
+  for (bool made_with_modes : {false, true}) {
+    SCOPED_TRACE(made_with_modes);
+    const pdf::DocumentOptions options =
+        made_with_modes ? ReportDocumentOptions(asks_for_both, "Fit Test Log") : pdf::DocumentOptions{};
+    pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true,
+                                          testing_support::ReadPicturesFromDisk(), options);
+    DrawLetterhead(doc, asks_for_both, ListLetterhead());
+    EXPECT_EQ(doc.Tagged(), made_with_modes);
+    base::Result<std::string> bytes = doc.Finish();
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    EXPECT_EQ(bytes.value().find("/StructTreeRoot") != std::string::npos, made_with_modes);
+    EXPECT_EQ(bytes.value().find("/OutputIntents") != std::string::npos, made_with_modes);
+  }
+}
+
 TEST(DrawLetterhead, PlacesSettingsLinesTitleDateRuleAndLogo) {
   pdf::Document doc = ReportDocument(pdf::Orientation::kLandscape, true);
   const pdf::Point saved = DrawLetterhead(doc, ShortSettings(), ListLetterhead());

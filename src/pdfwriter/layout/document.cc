@@ -45,7 +45,12 @@ void Document::Impl::NextPage(Document& doc) {
 
 // --- Construction -------------------------------------------------------------------------------
 
-Document::Document(Orientation orientation) : impl_(std::make_unique<Impl>(orientation)) {}
+Document::Document(Orientation orientation, const DocumentOptions& options)
+    : impl_(std::make_unique<Impl>(orientation)) {
+  // Tagged first: an archival tagged file keeps its structure in plain objects.
+  if (options.tagged) impl_->writer.SetTagged(options.title, options.language);
+  if (options.archival) impl_->writer.SetArchival(options.title);
+}
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
@@ -182,7 +187,6 @@ void Document::SetCreationTime(long long seconds_since_epoch) {
   impl_->creation_time = seconds_since_epoch;
 }
 
-void Document::SetArchival(std::string title) { impl_->writer.SetArchival(std::move(title)); }
 
 std::string Document::PageContent(int page) const { return impl_->writer.PageContent(page); }
 

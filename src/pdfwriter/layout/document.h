@@ -15,6 +15,7 @@
 
 #include "base/status.h"
 #include "base/text_encoding.h"
+#include "pdfwriter/layout/document_options.h"
 #include "pdfwriter/types.h"
 
 namespace pdf {
@@ -46,9 +47,10 @@ class Document {
   // Runs as each page closes, with that page still current and automatic breaks off.
   using FooterHook = std::function<void(Document&)>;
 
-  // A new A4 document in points with no page: margins 28.35, bottom break margin 56.7, cell margin
-  // 2.835, font size 12 and no font, line width 0.567, solid lines, black colours.
-  explicit Document(Orientation orientation);
+  // A new A4 document in points with no page, made in the modes of `options` for its whole life:
+  // margins 28.35, bottom break margin 56.7, cell margin 2.835, font size 12 and no font, line
+  // width 0.567, solid lines, black colours.
+  explicit Document(Orientation orientation, const DocumentOptions& options = {});
   ~Document();
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;
@@ -182,19 +184,13 @@ class Document {
   // Sets the creation and modification dates written to the document information, as seconds since
   // 1970 UTC. The writer reads no clock: unless this is called they are 1970-01-01.
   void SetCreationTime(long long seconds_since_epoch);
-  // Makes the document an archival (PDF/A-1b) file whose title is `title` (UTF-8): metadata in XMP
-  // beside the document information, an sRGB output intent, a file identifier, and pictures without
-  // transparency or CMYK. Call it before the first image is placed.
-  void SetArchival(std::string title);
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 
   // --- Tagged output (PDF/UA-1) ------------------------------------------------------------------
-  // Makes the document a tagged PDF/UA-1 file titled `title` (UTF-8) in `language` (a BCP 47 tag):
-  // every text drawn with an embedded face, every mark tagged content or an artifact, the structure
-  // tree written as its elements close. Call it before anything is drawn. In an untagged document
-  // the calls below do nothing, and what is drawn there is an artifact until an element begins.
-  void SetTagged(std::string title, std::string language);
+  // A document made tagged (DocumentOptions::tagged) writes its structure tree as its elements
+  // close. In an untagged document the calls below do nothing, and what is drawn in a tagged one is
+  // an artifact until an element begins.
   bool Tagged() const;
   // Content drawn from now on belongs to a new element of structure type `type`, the last child of
   // the element drawn into so far (the root when none), until EndElement.

@@ -14,10 +14,6 @@ void Document::Impl::ApplyMarking() {
   writer.SetMarkTarget(marking.empty() ? tagging::Target{} : marking.back());
 }
 
-void Document::SetTagged(std::string title, std::string language) {
-  impl_->writer.SetTagged(std::move(title), std::move(language));
-}
-
 bool Document::Tagged() const { return impl_->writer.Tagged(); }
 
 tagging::ElementId Document::AddElement(std::string_view type, tagging::ElementInfo info) {

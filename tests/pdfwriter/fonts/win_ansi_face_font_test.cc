@@ -35,9 +35,12 @@ TEST(WinAnsiFaceFont, MeasuresAsTheSameFaceEmbeddedForUnicode) {
 // Drawn in a tagged document, where every font is embedded: the text a reader copies is the text
 // drawn, and the fonts are simple TrueType fonts with their programs.
 TEST(WinAnsiFaceFont, ATaggedDocumentDrawsWindows1252TextWithIt) {
-  Document doc(Orientation::kPortrait);
+  DocumentOptions options;
+  options.title = "Fonts";
+  options.tagged = true;
+  options.language = "en-US";
+  Document doc(Orientation::kPortrait, options);
   doc.SetTextEncoding(base::TextEncoding::kUtf8);
-  doc.SetTagged("Fonts", "en-US");
   doc.AddPage();
   doc.BeginElement("Document");
   doc.BeginElement("P");

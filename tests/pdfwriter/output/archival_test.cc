@@ -111,9 +111,11 @@ TEST(OpaquePicture, OtherPicturesKeepTheirSamples) {
 
 // A one-page document with a logo of `image`, finished at a fixed time.
 std::string Finished(const std::string& image, bool archival) {
-  Document doc(Orientation::kPortrait);
+  DocumentOptions options;
+  options.title = "Test Fit Report";
+  options.archival = archival;
+  Document doc(Orientation::kPortrait, options);
   doc.SetPictureReader(testing_support::ReadPicturesFromDisk());
-  if (archival) doc.SetArchival("Test Fit Report");
   doc.SetCreationTime(1717430400);
   doc.AddPage();
   doc.Image(kImages + image, 10, 10, 100, 0);

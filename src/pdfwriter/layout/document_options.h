@@ -1,0 +1,24 @@
+// The modes a document is made in. Whoever creates a document chooses them once and hands them to
+// its constructor; nothing that draws on the document changes them afterwards. A default-made value
+// is an ordinary PDF. A new mode is a new field here, with the default that keeps the file as it
+// was.
+#pragma once
+
+#include <string>
+
+namespace pdf {
+
+struct DocumentOptions {
+  // The title an archival or tagged document declares in its document information and XMP (UTF-8).
+  std::string title;
+  // PDF/A-1b: XMP metadata beside the document information, an sRGB output intent, a file
+  // identifier, every font embedded, pictures without transparency or CMYK.
+  bool archival = false;
+  // PDF/UA-1: a structure tree, every text drawn with an embedded face, every mark tagged content
+  // or an artifact.
+  bool tagged = false;
+  // The language a tagged document declares, a BCP 47 tag ("en-US").
+  std::string language;
+};
+
+}  // namespace pdf
