@@ -47,6 +47,8 @@ struct ElementInfo {
   std::string actual_text;  // The whole text (UTF-8) of an element drawn cut or wrapped; empty:
                             // none.
   Scope scope = Scope::kNone;
+  std::string language;  // BCP 47 tag (letters, digits, hyphens) of the element's text where it is
+                         // not the one the element inherits; empty: inherited.
 };
 
 // Page furniture: layout (rules, frames, repeated headers) or pagination (page numbers).

@@ -67,7 +67,7 @@ void DrawHeading(pdf::Document& doc) {
   doc.LineBreak(kHeadingGap);
   doc.SetFontSize(kHeadingSize);
   {
-    const ElementScope heading(doc, "H2");
+    const ElementScope heading(doc, "H2", ReportWords(doc));
     doc.WriteCentred(0, kHeadingSize, "Pressure of Orifice at Flow Rate (inH");
     doc.WriteSubscript(kSubscriptHeight, "2", kSubscriptSize, kSubscriptOffset);
     doc.WriteCentred(0, kHeadingSize, "O)");

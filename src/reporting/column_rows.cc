@@ -63,6 +63,7 @@ void DrawWrappedRow(pdf::Document& doc, std::span<const double> columns, double 
       if (in_row) doc.BeginElement("TR");
     }
     pdf::tagging::ElementInfo info;
+    if (in_row) info = tag.report_words ? ReportWords(doc) : ValueText(doc, row.texts[i]);
     info.scope = tag.scope;
     // A cell cut into lines reads as its whole text.
     if (row.cells[i].size() > 1) info.actual_text = row.texts[i];

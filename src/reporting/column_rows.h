@@ -26,6 +26,7 @@ struct CellTag {
   const char* type = "TD";
   pdf::tagging::Scope scope = pdf::tagging::Scope::kNone;
   bool starts_row = false;
+  bool report_words = false;  // A label of the report's own, not a value.
 };
 
 // Breaks `row` into lines in the current font of `doc`. `columns` are the columns' left edges,

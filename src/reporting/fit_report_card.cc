@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reporting/fit_report_layout.h"
@@ -40,9 +41,16 @@ constexpr double kCardFrameRight = kCardFrameLeft + kCardWidth;
 constexpr double kCardPadding = 5;
 constexpr double kCardLineRoom = 2 * (kCardFrameRight - kCardPadding - kCardCentre);
 
-// One card text and the lines it takes.
+// A piece of a card text: the report's own words, or a value from the data.
+struct TextPart {
+  std::string text;
+  bool report_words = false;
+};
+
+// One card text, its parts and the lines it takes.
 struct CardLine {
   std::string text;
+  std::vector<TextPart> parts;
   std::vector<std::string> pieces;
   FontStyle style = FontStyle::kRegular;
   double step = kStep;  // Line feed after it, in font sizes.
@@ -52,21 +60,25 @@ struct CardLine {
 struct CardPlan {
   std::vector<CardLine> above;            // Company (if shown) to the protocol.
   bool fit_factor_fits = true;            // On one line, as the card has always shown it.
-  std::vector<std::string> fit_factor;    // When it does not fit: its lines...
-  std::vector<std::string> verdict;       // ...and the verdict's, under them.
+  CardLine fit_factor;                    // When it does not fit: its lines...
+  CardLine verdict;                       // ...and the verdict's, under them.
   CardLine expiry;
   CardLine notes;                         // No pieces: no notes.
   double height = fit_layout::kCardHeight;
   double last_line_offset = 0;            // Of the last text line below the card's top.
 };
 
-CardLine MeasuredLine(const pdf::Document& doc, const std::string& text, double step) {
+CardLine MeasuredLine(const pdf::Document& doc, std::vector<TextPart> parts, double step) {
   CardLine line;
-  line.text = text;
-  line.pieces = WrapText(doc, text, kCardLineRoom);
+  for (const TextPart& part : parts) line.text += part.text;
+  line.parts = std::move(parts);
+  line.pieces = WrapText(doc, line.text, kCardLineRoom);
   line.step = step;
   return line;
 }
+
+TextPart Words(std::string text) { return {std::move(text), true}; }
+TextPart Value(std::string text) { return {std::move(text), false}; }
 
 // Where the fit factor text starts: centred by its own width and the overall leak rate's.
 double FitFactorStart(const pdf::Document& doc, const Row& bottom) {
@@ -97,27 +109,29 @@ bool FitFactorLineFits(const pdf::Document& doc, const Row& bottom) {
 CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& names,
                   const Timestamp& test_date, const base::TimeZone& zone) {
   CardPlan plan;
-  if (names.show_company) plan.above.push_back(MeasuredLine(doc, names.company, kStep));
-  plan.above.push_back(MeasuredLine(doc, kDeviceLine, kDeviceStep));
+  if (names.show_company) plan.above.push_back(MeasuredLine(doc, {Value(names.company)}, kStep));
+  plan.above.push_back(MeasuredLine(doc, {Words(kDeviceLine)}, kDeviceStep));
   doc.SetFontStyle(FontStyle::kBold);
-  plan.above.push_back(MeasuredLine(doc, names.person, kStep));
+  plan.above.push_back(MeasuredLine(doc, {Value(names.person)}, kStep));
   plan.above.back().style = FontStyle::kBold;
   doc.SetFontStyle(FontStyle::kRegular);
   const Row& mask = report.mask;
+  plan.above.push_back(MeasuredLine(
+      doc, {Value(Field(mask, 2) + " " + Field(mask, 3) + " " + Field(mask, 4))}, kStep));
   plan.above.push_back(
-      MeasuredLine(doc, Field(mask, 2) + " " + Field(mask, 3) + " " + Field(mask, 4), kStep));
-  plan.above.push_back(MeasuredLine(doc, "Tested by: " + names.operator_name, kStep));
-  plan.above.push_back(MeasuredLine(doc, "Using " + Field(mask, 0) + " protocol", kStep));
+      MeasuredLine(doc, {Words("Tested by: "), Value(names.operator_name)}, kStep));
+  plan.above.push_back(
+      MeasuredLine(doc, {Words("Using "), Value(Field(mask, 0)), Words(" protocol")}, kStep));
   plan.fit_factor_fits = FitFactorLineFits(doc, report.bottom);
   if (!plan.fit_factor_fits) {
     plan.fit_factor =
-        WrapText(doc, "Overall Fit Factor: " + Field(report.bottom, 3), kCardLineRoom);
-    plan.verdict = WrapText(doc, Field(report.bottom, 5), kCardLineRoom);
+        MeasuredLine(doc, {Words("Overall Fit Factor: "), Value(Field(report.bottom, 3))}, kStep);
+    plan.verdict = MeasuredLine(doc, {Value(Field(report.bottom, 5))}, kStep);
   }
-  plan.expiry =
-      MeasuredLine(doc, "Good Through: " + test_date.AddOneYear(zone).ShortFormat(zone), kStep);
+  plan.expiry = MeasuredLine(
+      doc, {Words("Good Through: " + test_date.AddOneYear(zone).ShortFormat(zone))}, kStep);
   const std::string notes = Field(report.bottom, 6);
-  if (!notes.empty()) plan.notes = MeasuredLine(doc, "Notes: " + notes, kStep);
+  if (!notes.empty()) plan.notes = MeasuredLine(doc, {Words("Notes: "), Value(notes)}, kStep);
 
   // Walk the lines as DrawCard writes them, counting the extra ones.
   double y = fit_layout::kCardFirstLine;
@@ -127,7 +141,7 @@ CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& 
     y += (line.pieces.size() - 1) * fit_layout::kCardLinePitch + kCardFontSize * line.step;
   }
   const size_t fit_factor_lines =
-      plan.fit_factor_fits ? 1 : plan.fit_factor.size() + plan.verdict.size();
+      plan.fit_factor_fits ? 1 : plan.fit_factor.pieces.size() + plan.verdict.pieces.size();
   extra += fit_factor_lines - 1;
   y += fit_factor_lines * fit_layout::kCardLinePitch;
   extra += plan.expiry.pieces.size() - 1;
@@ -149,35 +163,132 @@ void WriteCentredPieces(pdf::Document& doc, const std::vector<std::string>& piec
   }
 }
 
-// Tagged, each card text is a paragraph that holds its text whole.
+// What an element of `part` says: its language.
+pdf::tagging::ElementInfo PartInfo(const pdf::Document& doc, const TextPart& part) {
+  return part.report_words ? ReportWords(doc) : ValueText(doc, part.text);
+}
+
+// True when the line holds both the report's own words and a value.
+bool MixesWordsAndValues(const CardLine& line) {
+  bool words = false;
+  bool values = false;
+  for (const TextPart& part : line.parts) {
+    if (part.text.empty()) continue;
+    (part.report_words ? words : values) = true;
+  }
+  return words && values;
+}
+
+// Tagged: the pieces of a card text centred one under the other as WriteCentredPieces places them,
+// each part of the text a span in its own language (holding its whole text when its lines cut it).
+void WriteCentredParts(pdf::Document& doc, const CardLine& line) {
+  // Where each piece lies in the text: the wrapping drops the blank a line breaks at.
+  std::vector<std::pair<size_t, size_t>> pieces;
+  size_t at = 0;
+  for (const std::string& piece : line.pieces) {
+    const size_t start = std::min(line.text.find(piece, at), line.text.size());
+    pieces.emplace_back(start, std::min(start + piece.size(), line.text.size()));
+    at = pieces.back().second;
+  }
+  auto lines_of = [&](size_t first, size_t end) {
+    size_t count = 0;
+    for (const auto& [start, stop] : pieces) count += start < end && first < stop;
+    return count;
+  };
+
+  size_t part = 0;
+  size_t part_start = 0;
+  bool open = false;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) doc.LineBreak(fit_layout::kCardLinePitch);
+    const double centred =
+        kDefaultMargin + (kCardTextWidth - doc.TextWidth(line.pieces[i])) / 2;
+    if (doc.X() < centred) doc.MoveTo(centred, doc.Y());
+    for (size_t pos = pieces[i].first; pos < pieces[i].second;) {
+      while (part < line.parts.size() && part_start + line.parts[part].text.size() <= pos) {
+        if (open) doc.EndElement();
+        open = false;
+        part_start += line.parts[part++].text.size();
+      }
+      if (part == line.parts.size()) break;
+      const TextPart& current = line.parts[part];
+      const size_t part_end = part_start + current.text.size();
+      if (!open) {
+        pdf::tagging::ElementInfo info = PartInfo(doc, current);
+        if (lines_of(part_start, part_end) > 1) info.actual_text = current.text;
+        doc.BeginElement("Span", std::move(info));
+        open = true;
+      }
+      const size_t end = std::min(part_end, pieces[i].second);
+      doc.Write(kCardFontSize, std::string_view(line.text).substr(pos, end - pos));
+      pos = end;
+    }
+  }
+  if (open) doc.EndElement();
+}
+
+// Tagged, each card text is a paragraph that holds its text whole, in its language; one that mixes
+// the report's words with values holds a span for each part instead.
+void DrawCardText(pdf::Document& doc, const CardLine& line) {
+  if (doc.Tagged() && MixesWordsAndValues(line)) {
+    const ElementScope paragraph(doc, "P");
+    WriteCentredParts(doc, line);
+    return;
+  }
+  pdf::tagging::ElementInfo info = WholeText(line.text);
+  for (const TextPart& part : line.parts) {
+    if (!part.text.empty()) info.language = PartInfo(doc, part).language;
+  }
+  const ElementScope paragraph(doc, "P", std::move(info), !line.text.empty());
+  WriteCentredPieces(doc, line.pieces);
+}
+
 void DrawCardLine(pdf::Document& doc, const CardLine& line) {
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(line.style);
-  {
-    const ElementScope paragraph(doc, "P", WholeText(line.text), !line.text.empty());
-    WriteCentredPieces(doc, line.pieces);
-  }
+  DrawCardText(doc, line);
   if (line.style != FontStyle::kRegular) doc.SetFontStyle(FontStyle::kRegular);
   MoveDown(doc, line.step);
 }
 
+// A part of the fit factor line written on; tagged, as a span in its language.
+void WritePart(pdf::Document& doc, const TextPart& part, std::string_view drawn) {
+  const ElementScope span(doc, "Span", PartInfo(doc, part), doc.Tagged() && !part.text.empty());
+  doc.Write(kCardFontSize, drawn);
+}
+
 // The fit factor, then the verdict in its colour, as one line; or, when that would leave the frame,
-// the fit factor's lines and the verdict's under them, each centred.
+// the fit factor's lines and the verdict's under them, each centred. Tagged, a paragraph of the
+// label, the fit factor and the verdict.
 void DrawFitFactorLine(pdf::Document& doc, const Row& bottom, const CardPlan& plan) {
-  const ElementScope paragraph(
-      doc, "P", WholeText("Overall Fit Factor: " + Field(bottom, 3) + " " + Field(bottom, 5)));
+  const bool tagged = doc.Tagged();
+  const ElementScope paragraph(doc, "P", {}, tagged);
+  const std::string fit_factor_text = "Overall Fit Factor: " + Field(bottom, 3) + kFitFactorGap;
   if (plan.fit_factor_fits) {
     const double start = FitFactorStart(doc, bottom);
     const double verdict_x = VerdictStart(doc, bottom, start);
     doc.MoveTo(start, doc.Y());
-    doc.Write(kCardFontSize, "Overall Fit Factor: " + Field(bottom, 3) + kFitFactorGap);
+    if (tagged) {
+      WritePart(doc, Words("Overall Fit Factor: "), "Overall Fit Factor: ");
+      WritePart(doc, Value(Field(bottom, 3)), Field(bottom, 3) + kFitFactorGap);
+    } else {
+      doc.Write(kCardFontSize, fit_factor_text);
+    }
     SetVerdictColour(doc, Field(bottom, 5));
     doc.MoveTo(verdict_x, doc.Y());
-    doc.Write(kCardFontSize, Field(bottom, 5));
+    WritePart(doc, Value(Field(bottom, 5)), Field(bottom, 5));
   } else {
-    WriteCentredPieces(doc, plan.fit_factor);
+    if (tagged) {
+      WriteCentredParts(doc, plan.fit_factor);
+    } else {
+      WriteCentredPieces(doc, plan.fit_factor.pieces);
+    }
     SetVerdictColour(doc, Field(bottom, 5));
     doc.LineBreak(fit_layout::kCardLinePitch);
-    WriteCentredPieces(doc, plan.verdict);
+    if (tagged) {
+      WriteCentredParts(doc, plan.verdict);
+    } else {
+      WriteCentredPieces(doc, plan.verdict.pieces);
+    }
   }
   doc.SetTextColor(0, 0, 0);
 }
@@ -232,10 +343,7 @@ void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& name
     DrawFitFactorLine(doc, report.bottom, plan);
     doc.MoveTo(kCardTextLeft, doc.Y() + fit_layout::kCardLinePitch);
     DrawCardLine(doc, plan.expiry);
-    {
-      const ElementScope notes(doc, "P", WholeText(plan.notes.text), !plan.notes.text.empty());
-      WriteCentredPieces(doc, plan.notes.pieces);
-    }
+    DrawCardText(doc, plan.notes);
   }
   MoveDown(doc, kStep);
 

@@ -39,14 +39,18 @@ constexpr bool kStepWraps[] = {true, true, true};
 constexpr bool kOverallWraps[] = {false, true, true};
 constexpr double kRowPitch = 15;
 // Tagged, the information table is a table of label and value pairs, two to a line; the steps
-// table has one row per step.
-constexpr CellTag kInformationTags[] = {{"TH", pdf::tagging::Scope::kRow, true},
-                                        {"TD", pdf::tagging::Scope::kNone, false},
-                                        {"TH", pdf::tagging::Scope::kRow, true},
-                                        {"TD", pdf::tagging::Scope::kNone, false}};
-constexpr CellTag kStepTags[] = {{"TD", pdf::tagging::Scope::kNone, true},
-                                 {"TD", pdf::tagging::Scope::kNone, false},
-                                 {"TD", pdf::tagging::Scope::kNone, false}};
+// table has one row per step. The labels are the report's own words; the overall row begins with
+// one.
+constexpr CellTag kInformationTags[] = {{"TH", pdf::tagging::Scope::kRow, true, true},
+                                        {"TD", pdf::tagging::Scope::kNone, false, false},
+                                        {"TH", pdf::tagging::Scope::kRow, true, true},
+                                        {"TD", pdf::tagging::Scope::kNone, false, false}};
+constexpr CellTag kStepTags[] = {{"TD", pdf::tagging::Scope::kNone, true, false},
+                                 {"TD", pdf::tagging::Scope::kNone, false, false},
+                                 {"TD", pdf::tagging::Scope::kNone, false, false}};
+constexpr CellTag kOverallTags[] = {{"TD", pdf::tagging::Scope::kNone, true, true},
+                                    {"TD", pdf::tagging::Scope::kNone, false, false},
+                                    {"TD", pdf::tagging::Scope::kNone, false, false}};
 constexpr double kBarLeft = 80;
 constexpr double kBarWidth = 400;
 constexpr double kBarHeight = 20;
@@ -68,6 +72,9 @@ constexpr double kSignatureAboveVerdict = 60;
 constexpr double kNameBelowLine = 10;
 constexpr double kNameToNextLine = 80;
 constexpr double kAfterSignatures = 30;
+// Tagged, a signature that draws nothing says so in the room it would take above its line.
+constexpr const char* kNoSignature = "No signature captured";
+constexpr double kNoSignatureAboveLine = -25;
 
 // Text cell heights used for the page checks.
 constexpr double kRowHeight = kTextSize;
@@ -105,7 +112,7 @@ void DrawSubject(pdf::Document& doc, const FitReportData& report, const Names& n
   doc.SetFontSize(kTitleSize);
   const std::string subject = Field(report.header, 2) + " " + names.person;
   {
-    const ElementScope paragraph(doc, "P", WholeText(subject));
+    const ElementScope paragraph(doc, "P", ValueText(doc, subject, WholeText(subject)));
     doc.WriteCentred(0, kTitleSize, subject);
   }
   MoveDown(doc, kStep);
@@ -113,7 +120,8 @@ void DrawSubject(pdf::Document& doc, const FitReportData& report, const Names& n
     // An empty company writes nothing but keeps its line.
     doc.SetFontSize(kHeadingSize);
     {
-      const ElementScope paragraph(doc, "P", WholeText(names.company), !names.company.empty());
+      const ElementScope paragraph(doc, "P", ValueText(doc, names.company, WholeText(names.company)),
+                                   !names.company.empty());
       doc.WriteCentred(0, kHeadingSize, names.company);
     }
     MoveDown(doc, kStep);
@@ -173,7 +181,7 @@ void DrawHeaderBar(pdf::Document& doc, double row_top, bool first) {
   doc.SetTextColor(255, 255, 255);
   doc.SetFontStyle(FontStyle::kBold);
   const char* titles[] = {"Step", "Fit Factor", "Leak Rate"};
-  pdf::tagging::ElementInfo column_header;
+  pdf::tagging::ElementInfo column_header = ReportWords(doc);
   column_header.scope = pdf::tagging::Scope::kColumn;
   const ElementScope header_row(doc, "TR", {}, first);
   if (!first) doc.BeginArtifact();
@@ -249,7 +257,7 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
     const ArtifactScope frame(doc);
     doc.Rect(kBarLeft, row_top - kBarAboveRow, kBarWidth, kBarHeight + extra, RectStyle::kOutline);
   }
-  DrawWrappedRow(doc, kStepColumns, row_top, kTextSize, row, kStepTags);
+  DrawWrappedRow(doc, kStepColumns, row_top, kTextSize, row, kOverallTags);
   doc.EndElement();  // The steps table, begun by DrawSteps.
   doc.SetFontStyle(FontStyle::kRegular);
 
@@ -258,7 +266,8 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
   fit_parts::SetVerdictColour(doc, verdict);
   doc.SetFontSize(kTitleSize);
   {
-    const ElementScope paragraph(doc, "P", WholeText(verdict), !verdict.empty());
+    const ElementScope paragraph(doc, "P", ValueText(doc, verdict, WholeText(verdict)),
+                                 !verdict.empty());
     doc.WriteCentred(0, kTitleSize, verdict);
   }
   doc.SetTextColor(0, 0, 0);
@@ -296,19 +305,56 @@ pdf::Point DrawSignatureLine(pdf::Document& doc, const std::string& name) {
     const ArtifactScope line(doc);
     doc.Stroke();
   }
-  const ElementScope paragraph(doc, "P", WholeText(name), !name.empty());
+  const ElementScope paragraph(doc, "P", ValueText(doc, name, WholeText(name)), !name.empty());
   doc.WriteCentred(0, kTextSize, name);
   return start;
 }
 
-// Tagged, a drawn signature is a figure that a reader names by its signer; it is read before the
-// name under its line, though drawn after both lines. None for a signature without points.
-pdf::tagging::ElementId AddSignatureFigure(pdf::Document& doc, const SignaturePoints& points,
-                                           const std::string& signer) {
-  if (points.empty()) return 0;
-  pdf::tagging::ElementInfo info;
+// True when the strokes draw something: a visible point follows another. An empty list, one of
+// pen lifts only, or visible points each alone between lifts draws nothing.
+bool DrawsAStroke(const SignaturePoints& points) {
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (points[i].visible && points[i - 1].visible) return true;
+  }
+  return false;
+}
+
+// Tagged, a signature is read before the name under its line, though drawn after both lines: a
+// drawn one as a figure that a reader names by its signer, one that draws nothing as a paragraph
+// saying so (an empty figure would name a picture that is not there).
+pdf::tagging::ElementId AddSignatureElement(pdf::Document& doc, const SignaturePoints& points,
+                                            const std::string& signer) {
+  if (!doc.Tagged()) return 0;
+  pdf::tagging::ElementInfo info = ReportWords(doc);
+  if (!DrawsAStroke(points)) return doc.AddElement("P", std::move(info));
   info.alt = "Signature of " + signer;
   return doc.AddElement("Figure", std::move(info));
+}
+
+// The signature above its line from `line` on; tagged, into its element, and for one that draws
+// nothing the words that say so, centred where it would stand. The strokes of such a signature
+// (pen positions that draw nothing) are page furniture.
+void DrawSignature(pdf::Document& doc, const SignaturePoints& points, pdf::Point line,
+                   pdf::tagging::ElementId element) {
+  const bool drawn = DrawsAStroke(points);
+  if (!points.empty()) {
+    if (drawn) {
+      doc.EnterElement(element);
+    } else {
+      doc.BeginArtifact();
+    }
+    DrawSignatureStrokes(doc, points, {line.x + kSignatureOffsetX, line.y + kSignatureOffsetY});
+    if (drawn) {
+      doc.EndElement();
+    } else {
+      doc.EndArtifact();
+    }
+  }
+  if (drawn || element == 0) return;
+  doc.EnterElement(element);
+  doc.SetY(line.y + kNoSignatureAboveLine);
+  doc.WriteCentred(0, kTextSize, kNoSignature);
+  doc.EndElement();
 }
 
 // Both signature lines, names and drawn signatures, kept together on one page. On a new page the
@@ -326,29 +372,18 @@ void DrawSignatures(pdf::Document& doc, const Names& names,
   }
   doc.LineBreak(gap);
   doc.SetFontSize(kTextSize);
-  const pdf::tagging::ElementId subject_figure =
-      AddSignatureFigure(doc, subject_signature, names.person);
-  pdf::Point subject_line = DrawSignatureLine(doc, names.person);
+  const pdf::tagging::ElementId subject_element =
+      AddSignatureElement(doc, subject_signature, names.person);
+  const pdf::Point subject_line = DrawSignatureLine(doc, names.person);
   doc.LineBreak(kNameToNextLine);
-  const pdf::tagging::ElementId operator_figure =
-      AddSignatureFigure(doc, operator_signature, names.operator_name);
-  pdf::Point operator_line = DrawSignatureLine(doc, names.operator_name);
+  const pdf::tagging::ElementId operator_element =
+      AddSignatureElement(doc, operator_signature, names.operator_name);
+  const pdf::Point operator_line = DrawSignatureLine(doc, names.operator_name);
   doc.LineBreak(kAfterSignatures);
   const pdf::Point back = doc.Position();
 
-  if (!subject_signature.empty()) {
-    doc.EnterElement(subject_figure);
-    DrawSignatureStrokes(doc, subject_signature,
-                         {subject_line.x + kSignatureOffsetX, subject_line.y + kSignatureOffsetY});
-    doc.EndElement();
-  }
-  if (!operator_signature.empty()) {
-    doc.EnterElement(operator_figure);
-    DrawSignatureStrokes(
-        doc, operator_signature,
-        {operator_line.x + kSignatureOffsetX, operator_line.y + kSignatureOffsetY});
-    doc.EndElement();
-  }
+  DrawSignature(doc, subject_signature, subject_line, subject_element);
+  DrawSignature(doc, operator_signature, operator_line, operator_element);
   doc.MoveTo(back.x, back.y);
 }
 

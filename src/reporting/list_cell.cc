@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "reporting/tag_scope.h"
 #include "reporting/text_wrap.h"
 
 namespace reporting {
@@ -16,11 +17,13 @@ double Room(double left, double right, bool last) {
   return right - left - (last ? 2 : 1) * kCellMargin;
 }
 
-// Opens the cell's element; `whole_text` is what it reads as when its drawing is cut.
-void BeginCellElement(pdf::Document& doc, ListCellElement element, std::string_view whole_text) {
-  pdf::tagging::ElementInfo info;
+// Opens the cell's element for `text`, which it reads as whole when its drawing is `cut`.
+void BeginCellElement(pdf::Document& doc, ListCellElement element, std::string_view text,
+                      bool cut) {
+  pdf::tagging::ElementInfo info =
+      element.report_words ? ReportWords(doc) : ValueText(doc, text);
   info.scope = element.scope;
-  info.actual_text = std::string(whole_text);
+  if (cut) info.actual_text = std::string(text);
   doc.BeginElement(element.type, std::move(info));
 }
 
@@ -50,7 +53,7 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   doc.MoveTo(left, top);
   if (text.empty()) {  // As a write of nothing: no cell, no page break.
     if (tagged) {
-      BeginCellElement(doc, element, {});
+      BeginCellElement(doc, element, {}, false);
       doc.EndElement();
     }
     return;
@@ -60,7 +63,7 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   doc.Measure(text, measured);
   const double room = Room(left, right, last);
   const bool fits = measured.width <= room + kFitTolerance;
-  if (tagged) BeginCellElement(doc, element, fits ? std::string_view() : text);
+  if (tagged) BeginCellElement(doc, element, text, !fits);
   DrawMeasured(doc, left, right, top, h, measured, room, fits);
   if (tagged) doc.EndElement();
 }

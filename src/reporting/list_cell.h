@@ -27,6 +27,7 @@ inline constexpr double kCellClipHeight = 15;
 struct ListCellElement {
   std::string_view type;
   pdf::tagging::Scope scope = pdf::tagging::Scope::kNone;
+  bool report_words = false;  // A column title of the report's own, not a value.
 };
 void DrawListCell(pdf::Document& doc, double left, double right, double top, double h,
                   std::string_view text, bool last, ListCellElement element);

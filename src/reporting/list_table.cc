@@ -26,7 +26,7 @@ void DrawRow(pdf::Document& doc, const std::vector<double>& columns, double top,
     const double right = last ? doc.PageSize().width - kDefaultMargin : columns[c + 1];
     const std::string_view text = c < row.size() ? std::string_view(row[c]) : std::string_view();
     ListCellElement cell;
-    if (tagged && role == RowRole::kHeader) cell = {"TH", pdf::tagging::Scope::kColumn};
+    if (tagged && role == RowRole::kHeader) cell = {"TH", pdf::tagging::Scope::kColumn, true};
     if (tagged && role == RowRole::kData) cell = {"TD", pdf::tagging::Scope::kNone};
     DrawListCell(doc, columns[c], right, top, height, text, last, cell);
   }

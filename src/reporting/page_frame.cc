@@ -53,11 +53,19 @@ void PlaceLogo(pdf::Document& doc, const Letterhead& head, double rule_y) {
   doc.Image(head.logo_path, head.logo_x + kLogoWidth - width, kLogoTop, width, height);
 }
 
+// A letterhead text: a line of the settings, written from the left margin, or the report's own
+// words (the title, the date line), centred.
+enum class LetterheadText { kSettingsLine, kReportWords };
+
 // A letterhead text as a paragraph (none when it is empty) of one flowing write.
 void WriteParagraph(pdf::Document& doc, std::string_view type, double h, const std::string& text,
-                    bool centred) {
-  const ElementScope paragraph(doc, type, WholeText(text), !text.empty());
-  if (centred) {
+                    LetterheadText kind) {
+  const bool own_words = kind == LetterheadText::kReportWords;
+  const ElementScope paragraph(
+      doc, type,
+      own_words ? ReportWords(doc, WholeText(text)) : ValueText(doc, text, WholeText(text)),
+      !text.empty());
+  if (own_words) {
     doc.WriteCentred(0, h, text);
   } else {
     doc.Write(h, text);
@@ -117,27 +125,27 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   doc.BeginElement("Document");
   doc.SetFont("Times", pdf::FontStyle::kBold, kHeadingSize);
   doc.SetPageCountText(head.page_count_in_settings);
-  WriteParagraph(doc, "P", kHeadingSize, settings.line1, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line1, LetterheadText::kSettingsLine);
   MoveDown(doc, kLetterheadStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
-  WriteParagraph(doc, "P", kHeadingSize, settings.line2, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line2, LetterheadText::kSettingsLine);
   MoveDown(doc, kLetterheadStep);
-  WriteParagraph(doc, "P", kHeadingSize, settings.line3, false);
+  WriteParagraph(doc, "P", kHeadingSize, settings.line3, LetterheadText::kSettingsLine);
   MoveDown(doc, kLetterheadStep);
   doc.SetPageCountText(false);
   // A reader meets the logo after the company's lines, though it is placed last.
   pdf::tagging::ElementId logo_element = 0;
   if (!head.logo_path.empty()) {
-    pdf::tagging::ElementInfo logo;
+    pdf::tagging::ElementInfo logo = ReportWords(doc);
     logo.alt = kLogoDescription;
     logo_element = doc.AddElement("Figure", logo);
   }
 
   doc.SetFontSize(kTitleSize);
-  WriteParagraph(doc, "H1", kTitleSize, head.title, true);
+  WriteParagraph(doc, "H1", kTitleSize, head.title, LetterheadText::kReportWords);
   MoveDown(doc, kLetterheadStep);
   doc.SetFontSize(kTextSize);
-  WriteParagraph(doc, "P", kTextSize, head.date_text, true);
+  WriteParagraph(doc, "P", kTextSize, head.date_text, LetterheadText::kReportWords);
   MoveDown(doc, kLetterheadStep);
 
   const pdf::Point rule_start = doc.Position();

@@ -53,4 +53,20 @@ inline pdf::tagging::ElementInfo WholeText(std::string_view text) {
   return info;
 }
 
+// `info` for an element of the report's own words (a label, heading or fixed text): English,
+// declared where the document's language is another.
+inline pdf::tagging::ElementInfo ReportWords(const pdf::Document& doc,
+                                             pdf::tagging::ElementInfo info = {}) {
+  info.language = std::string(doc.LanguageOfReportWords());
+  return info;
+}
+
+// `info` for an element of a value `text` from the data or the settings: in the document's
+// language, or in the one its letters' script shows.
+inline pdf::tagging::ElementInfo ValueText(const pdf::Document& doc, std::string_view text,
+                                           pdf::tagging::ElementInfo info = {}) {
+  info.language = doc.LanguageOfValue(text);
+  return info;
+}
+
 }  // namespace reporting

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/run.h"
@@ -277,7 +278,7 @@ TEST_F(TaggedReportsTest, TheFitReportReadsAsTablesFiguresAndParagraphs) {
     EXPECT_NE(FindElement(checked, "text=2 Deep Breathing with the head turned slowly to the left "
                                    "and then to the right"),
               std::string::npos);
-    EXPECT_NE(FindElement(checked, "text=Notes: Annual fit test; clean shaven; glasses worn under "
+    EXPECT_NE(FindElement(checked, "text=Annual fit test; clean shaven; glasses worn under "
                                    "the mask during every exercise without fogging"),
               std::string::npos);
   }
@@ -352,6 +353,137 @@ TEST_F(TaggedReportsTest, TheDocumentDeclaresItsLanguageTitleAndStandard) {
   EXPECT_NE(pdf.find("<pdfuaid:part>1</pdfuaid:part>"), std::string::npos);
   EXPECT_EQ(pdf.find("pdfaid:"), std::string::npos);  // Not archival: no PDF/A claim.
   EXPECT_TRUE(Check(report.pdf).problems.empty());
+}
+
+// One field of an element line of the checker ("lang", "drawn", "text", "alt"), or "".
+std::string FieldOf(const std::string& element, const std::string& name) {
+  const size_t at = element.find("\t" + name + "=");
+  if (at == std::string::npos) return "";
+  const size_t start = at + name.size() + 2;
+  return element.substr(start, element.find('\t', start) - start);
+}
+
+// Latin data for every report kind, so that every value is in the document's language.
+std::vector<Made> LatinReports(const TempDir& dir, const std::string& settings) {
+  const std::string fit =
+      "Müller,Jürgen,Laborant,Müller & Söhne GmbH,PFT-20417,2024-01-15,2024-06-03,1717430400\n"
+      "OSHA CNP,15.0 mmH2O,3M 7502 Halbmaske,Mittel,Elastomer\n"
+      "1,Normale Atmung,0.21%,476\n2,Tiefe Atmung mit langsam nach links und dann nach rechts "
+      "gedrehtem Kopf,0.28%,357\n"
+      "Schäfer,Anna,100,318,0.31%,Pass,Jährliche Prüfung; Brille unter der Maske getragen\n";
+  std::vector<Made> made;
+  for (const auto& [name, data, sw] :
+       {std::tuple<std::string, std::string, std::string>{"ifr", PcFitReportBlock(fit), "-ifr"},
+        {"fl", dir.Write("log.csv", ReadFile(kExamples + "fit_test_log.csv")), "-fl"},
+        {"cs", dir.Write("cal.csv", ReadFile(kExamples + "calibration.csv")), "-cs"}}) {
+    const std::string cfg = dir.Write(name + ".cfg", settings);
+    const std::string pdf = dir.File(name + ".pdf");
+    made.push_back({name, {"generate_report", data, pdf, sw, "-pc", cfg}, pdf, dir.path()});
+  }
+  return made;
+}
+
+// The report's own words: labels, headings and fixed texts, whole or as a span of a card line.
+bool IsReportWords(const std::string& type, const std::string& drawn) {
+  if (type == "TH" || type == "H1" || type == "H2" || type == "Figure") return true;
+  for (const char* words :
+       {"Overall", "Tarsel Pellumet 2 Respirator Fit Test", "Tested by: ", "Using ", " protocol",
+        "Overall Fit Factor: ", "Notes: ", "No signature captured"}) {
+    if (drawn == words) return true;
+  }
+  return drawn.rfind("Good Through: ", 0) == 0 || drawn.rfind("Generated ", 0) == 0;
+}
+
+TEST_F(TaggedReportsTest, LabelsAreEnglishAndValuesInTheDocumentsLanguage) {
+  const std::string settings =
+      "Line1=Müller & Söhne GmbH\nLine2=Arbeitsschutz\nLine3=Hafenstraße 12, 20457 Hamburg\n"
+      "Logo=" + kExamples + "logo.png\nAccessible=PDF/UA-1\nLanguage=de-DE\n";
+  for (const Made& report : LatinReports(dir_, settings)) {
+    MakeReport(report);
+    const Checked checked = Check(report.pdf);
+    ASSERT_TRUE(checked.problems.empty()) << report.name << ": " << checked.problems[0];
+    size_t labels = 0;
+    size_t values = 0;
+    for (size_t i = 0; i < checked.elements.size(); ++i) {
+      const std::string& element = checked.elements[i];
+      const std::string type = element.substr(2, element.find('\t') - 2);
+      const std::string drawn = FieldOf(element, "drawn");
+      const bool date_line = i > 0 && checked.elements[i - 1].find(" H1\t") != std::string::npos;
+      if (IsReportWords(type, drawn) || date_line) {
+        EXPECT_EQ(FieldOf(element, "lang"), "en") << report.name << ": " << element;
+        ++labels;
+      } else if (!drawn.empty()) {
+        EXPECT_EQ(FieldOf(element, "lang"), "de-DE") << report.name << ": " << element;
+        ++values;
+      }
+    }
+    EXPECT_GT(labels, 5u) << report.name;
+    EXPECT_GT(values, 5u) << report.name;
+  }
+}
+
+TEST_F(TaggedReportsTest, NamesInAnotherScriptDeclareTheirLanguage) {
+  const std::string data =
+      "כהן,דוד,Technician,Acme,PFT-1,2024-01-15,2024-06-03,1717430400\n"
+      "OSHA CNP,15.0 mmH2O,3M 7502,Medium,Elastomeric\n1,Normal Breathing,0.21%,476\n"
+      "Παπαδοπούλου,Ζωή,100,318,0.31%,Pass,\n";
+  const Made report = PcReport(dir_, "names", PcFitReportBlock(data), "-ifr");
+  MakeReport(report);
+  const Checked checked = Check(report.pdf);
+  ASSERT_TRUE(checked.problems.empty()) << checked.problems[0];
+  size_t hebrew = 0;
+  size_t greek = 0;
+  for (const std::string& element : checked.elements) {
+    // Hebrew is drawn right to left: its elements' whole text is in logical order.
+    const std::string whole = FieldOf(element, "text");
+    const std::string drawn = whole.empty() ? FieldOf(element, "drawn") : whole;
+    const std::string lang = FieldOf(element, "lang");
+    if (drawn == "דוד כהן") {
+      EXPECT_EQ(lang, "he") << element;
+      ++hebrew;
+    } else if (drawn == "Ζωή Παπαδοπούλου") {
+      EXPECT_EQ(lang, "el") << element;
+      ++greek;
+    } else if (drawn == "Охрана труда · Υγεία") {  // The letterhead: more Cyrillic than Greek.
+      EXPECT_EQ(lang, "und-Cyrl") << element;
+    } else if (!drawn.empty()) {
+      // Labels and Latin values alike take the document's English.
+      EXPECT_EQ(lang, "en-US") << element;
+    }
+  }
+  // Each name under its signature line and on the card (the operator's as a span of "Tested by: ");
+  // the line under the title, "Technician דוד כהן", has more Latin letters and stays en-US.
+  EXPECT_EQ(hebrew, 2u);
+  EXPECT_EQ(greek, 2u);
+}
+
+TEST_F(TaggedReportsTest, ASignatureThatDrawsNothingIsNoFigureAndSaysSo) {
+  const std::string data = FitReportData(2);
+  const std::string first = data.substr(0, data.find('\n'));
+  std::string rest = data.substr(data.find('\n') + 1);
+  rest.pop_back();
+  const struct {
+    const char* name;
+    std::string subject;
+    std::string operator_signature;
+  } cases[] = {
+      {"zero", "0,0", "0,0"},
+      {"pen_lifts", "12\n0,5\n\n", "10,10\n0,0\n20,20\n0,0\n30,30"},  // Lone visible points.
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string block = "fd:" + first + "\r\n" + rest + "\nppe:Glasses\r\nsig:" + c.subject +
+                              "\r\nsig:" + c.operator_signature;
+    const Made report = PcReport(dir_, c.name, block, "-ifr");
+    MakeReport(report);
+    const Checked checked = Check(report.pdf);
+    ASSERT_TRUE(checked.problems.empty()) << c.name << ": " << checked.problems[0];
+    EXPECT_EQ(FindElement(checked, " Figure\talt=Signature"), std::string::npos) << c.name;
+    EXPECT_TRUE(InReadingOrder(StructText(report.pdf),
+                               {"No signature captured", "José Müller", "No signature captured",
+                                "Ζωή Παπαδοπούλου"}))
+        << c.name;
+  }
 }
 
 // A setting the program does not know is logged, and the report is made with the default:

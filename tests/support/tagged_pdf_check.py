@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Reads a tagged PDF back with pikepdf, a reader that shares no code with the writer, and prints
 what it finds: a line "PROBLEM <what>" for each rule the file breaks, then the structure tree in
-reading order, one line "ELEMENT <depth> <type>" per element with its alternate text, scope and
-text ("alt=", "scope=", "text=" fields, tab-separated).
+reading order, one line "ELEMENT <depth> <type>" per element with its alternate text, scope,
+actual text, effective language (its own /Lang, else its nearest ancestor's, else the document's)
+and the text drawn in its own marked content ("alt=", "scope=", "text=", "lang=", "drawn=" fields,
+tab-separated).
 
 The rules: every painting operator lies in a marked-content sequence that is an artifact or tagged
 content with an MCID; every MCID of a page is reached exactly once from the parent tree and exactly
@@ -14,6 +16,7 @@ map.
 
 Usage: tagged_pdf_check.py FILE.pdf
 """
+import re
 import sys
 
 import pikepdf
@@ -34,12 +37,64 @@ def problem(text):
     problems.append(text)
 
 
-def page_marks(pdf, page_index, page):
-    """The MCIDs of the page's content, checking that every painting operator is marked."""
+def unicode_map(font):
+    """The font's ToUnicode map: code (bytes) -> text; code length."""
+    mapping = {}
+    width = 1
+    if "/ToUnicode" not in font:
+        return mapping, width
+    cmap = font.ToUnicode.read_bytes().decode("latin-1")
+    hexes = lambda text: re.findall(r"<([0-9A-Fa-f]*)>", text)
+    for block in re.findall(r"beginbfchar(.*?)endbfchar", cmap, re.S):
+        items = hexes(block)
+        for src, dst in zip(items[0::2], items[1::2]):
+            mapping[bytes.fromhex(src)] = bytes.fromhex(dst).decode("utf-16-be")
+            width = len(src) // 2
+    for block in re.findall(r"beginbfrange(.*?)endbfrange", cmap, re.S):
+        for first, last, dst in re.findall(r"<(\w+)>\s*<(\w+)>\s*<(\w+)>", block):
+            size = len(first) // 2
+            width = size
+            start = int(dst, 16)
+            for i, code in enumerate(range(int(first, 16), int(last, 16) + 1)):
+                mapping[code.to_bytes(size, "big")] = chr(start + i) if len(dst) <= 4 else \
+                    (bytes.fromhex(dst)[:-2] + (int(dst[-4:], 16) + i).to_bytes(2, "big")).decode(
+                        "utf-16-be")
+    return mapping, width
+
+
+def shown_text(operands, operator, font):
+    """The text a showing operator draws, through its font's ToUnicode map."""
+    mapping, width = font
+    pieces = operands[0] if operator == "TJ" else [operands[-1]]
+    out = []
+    for piece in pieces:
+        if not isinstance(piece, pikepdf.String):
+            continue
+        data = bytes(piece)
+        for i in range(0, len(data), width):
+            code = data[i:i + width]
+            out.append(mapping.get(code, code.decode("cp1252", "replace")))
+    return "".join(out)
+
+
+def page_marks(pdf, page_index, page, drawn):
+    """The MCIDs of the page's content, checking that every painting operator is marked; the text
+    each MCID draws goes into `drawn` under (page, MCID)."""
     mcids = []
     stack = []  # One entry per open sequence: "artifact", "mcid" or "other".
+    fonts = {}
+    font = ({}, 1)
+    current_mcid = None
     for operands, operator in pikepdf.parse_content_stream(page):
         op = str(operator)
+        if op == "Tf":
+            name = str(operands[0])
+            if name not in fonts:
+                fonts[name] = unicode_map(page.resources.Font[name])
+            font = fonts[name]
+        if op in ("Tj", "TJ", "'", '"') and current_mcid is not None:
+            key = (page_index, current_mcid)
+            drawn[key] = drawn.get(key, "") + shown_text(operands, op, font)
         if op in ("BDC", "BMC"):
             tag = str(operands[0])
             if tag == "/Artifact":
@@ -49,13 +104,15 @@ def page_marks(pdf, page_index, page):
                 mcid = int(operands[1].MCID)
                 mcids.append(mcid)
                 stack.append("mcid")
+                current_mcid = mcid
             else:
                 stack.append("other")
         elif op == "EMC":
             if not stack:
                 problem(f"page {page_index + 1}: EMC without a sequence")
             else:
-                stack.pop()
+                if stack.pop() == "mcid":
+                    current_mcid = None
         elif op in PAINTING:
             if not any(kind in ("artifact", "mcid") for kind in stack):
                 problem(f"page {page_index + 1}: {op} outside tagged or artifact content")
@@ -80,9 +137,12 @@ def text_string(value):
     return str(value).replace("\t", " ").replace("\n", " ")
 
 
-def walk(pdf, element, depth, page_numbers, reached, lines):
-    """Records the element and its kids in reading order; notes each MCID reached."""
+def walk(pdf, element, depth, page_numbers, reached, lines, language, drawn):
+    """Records the element and its kids in reading order; notes each MCID reached. `language` is
+    the one the element inherits."""
     kind = str(element.get("/S", ""))[1:]
+    if "/Lang" in element:
+        language = str(element.Lang)
     if kind not in STANDARD_TYPES:
         problem(f"structure type {kind!r} is not a standard one")
     fields = [f"ELEMENT {depth} {kind}"]
@@ -101,7 +161,10 @@ def walk(pdf, element, depth, page_numbers, reached, lines):
         problem("a TH without a scope")
     if "/ActualText" in element:
         fields.append("text=" + text_string(element.ActualText))
+    fields.append("lang=" + language)
+    line_index = len(lines)
     lines.append("\t".join(fields))
+    own_text = []
 
     default_page = element.get("/Pg")
     kids = element.get("/K")
@@ -119,7 +182,7 @@ def walk(pdf, element, depth, page_numbers, reached, lines):
         elif isinstance(kid, pikepdf.Dictionary):
             if kid.get("/P") is not None and kid.P.objgen != element.objgen:
                 problem(f"a {kid.get('/S')} element does not name its parent")
-            walk(pdf, kid, depth + 1, page_numbers, reached, lines)
+            walk(pdf, kid, depth + 1, page_numbers, reached, lines, language, drawn)
             continue
         else:
             problem(f"an unexpected kid in a {kind} element")
@@ -129,6 +192,9 @@ def walk(pdf, element, depth, page_numbers, reached, lines):
             continue
         key = (page_numbers[page.objgen], mcid)
         reached.setdefault(key, []).append(element.objgen)
+        own_text.append(drawn.get(key, ""))
+    if own_text:
+        lines[line_index] += "\tdrawn=" + text_string("".join(own_text))
 
 
 def check(path):
@@ -152,11 +218,12 @@ def check(path):
 
     page_numbers = {}
     marks = {}
+    drawn = {}
     for index, page in enumerate(pdf.pages):
         page_numbers[page.obj.objgen] = index
         if page.obj.get("/Tabs") != "/S":
             problem(f"page {index + 1}: no /Tabs /S")
-        for mcid in page_marks(pdf, index, page):
+        for mcid in page_marks(pdf, index, page, drawn):
             marks[(index, mcid)] = page.obj.get("/StructParents")
         for name, font in page.resources.get("/Font", {}).items():
             descendant = font.DescendantFonts[0] if "/DescendantFonts" in font else font
@@ -176,7 +243,7 @@ def check(path):
     reached = {}
     kids = tree.K if isinstance(tree.K, pikepdf.Array) else [tree.K]
     for kid in kids:
-        walk(pdf, kid, 0, page_numbers, reached, lines)
+        walk(pdf, kid, 0, page_numbers, reached, lines, str(root.get("/Lang", "")), drawn)
 
     for (page, mcid), struct_parents in marks.items():
         from_tree = reached.get((page, mcid), [])

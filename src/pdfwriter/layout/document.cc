@@ -48,7 +48,10 @@ void Document::Impl::NextPage(Document& doc) {
 Document::Document(Orientation orientation, const DocumentOptions& options)
     : impl_(std::make_unique<Impl>(orientation)) {
   // Tagged first: an archival tagged file keeps its structure in plain objects.
-  if (options.tagged) impl_->writer.SetTagged(options.title, options.language);
+  if (options.tagged) {
+    impl_->language = options.language;
+    impl_->writer.SetTagged(options.title, options.language);
+  }
   if (options.archival) impl_->writer.SetArchival(options.title);
 }
 Document::~Document() = default;

@@ -192,6 +192,13 @@ class Document {
   // close. In an untagged document the calls below do nothing, and what is drawn in a tagged one is
   // an artifact until an element begins.
   bool Tagged() const;
+  // The language to declare on an element of the report's own words (labels, headings, fixed
+  // texts): "en" in a document in another language; empty in an English or untagged one.
+  std::string_view LanguageOfReportWords() const;
+  // The language to declare on the element of a value `text` (UTF-8) from the data or settings:
+  // empty where the document's serves (and untagged), else the one its letters' script shows
+  // (tagging/text_language.h).
+  std::string LanguageOfValue(std::string_view text) const;
   // Content drawn from now on belongs to a new element of structure type `type`, the last child of
   // the element drawn into so far (the root when none), until EndElement.
   tagging::ElementId BeginElement(std::string_view type, tagging::ElementInfo info = {});

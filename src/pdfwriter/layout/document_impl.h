@@ -64,6 +64,7 @@ struct Document::Impl {
 
   // Tagged output: what content is drawn into, innermost last; empty: an artifact.
   std::vector<tagging::Target> marking;
+  std::string language;  // The document's, a BCP 47 tag.
 
   bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC, set by the caller.

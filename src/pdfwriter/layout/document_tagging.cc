@@ -1,5 +1,6 @@
 // Tagged output: the elements and artifacts that the layout cursor's content is drawn into.
 #include "pdfwriter/layout/document_impl.h"
+#include "pdfwriter/tagging/text_language.h"
 
 namespace pdf {
 
@@ -15,6 +16,16 @@ void Document::Impl::ApplyMarking() {
 }
 
 bool Document::Tagged() const { return impl_->writer.Tagged(); }
+
+std::string_view Document::LanguageOfReportWords() const {
+  if (!Tagged()) return {};
+  return tagging::LanguageOfReportWords(impl_->language);
+}
+
+std::string Document::LanguageOfValue(std::string_view text) const {
+  if (!Tagged()) return {};
+  return tagging::LanguageOfValue(text, impl_->language);
+}
 
 tagging::ElementId Document::AddElement(std::string_view type, tagging::ElementInfo info) {
   Impl& d = *impl_;

@@ -220,6 +220,7 @@ void StructureTree::Write(const OpenElement& element) {
   if (element.info.scope != Scope::kNone) {
     out.append("/A<</O/Table/Scope").append(ScopeName(element.info.scope)).append(">>");
   }
+  if (!element.info.language.empty()) out.append("/Lang(").append(element.info.language).append(")");
   out.append(">>");
   EndObject();
 }
@@ -248,6 +249,7 @@ bool StructureTree::WriteShort(const OpenElement& element, int page) {
   if (element.info.scope != Scope::kNone) {
     text.Put("/A<</O/Table/Scope").Put(ScopeName(element.info.scope)).Put(">>");
   }
+  if (!element.info.language.empty()) text.Put("/Lang(").Put(element.info.language).Put(")");
   text.Put(">>");
   if (text.Overflowed()) return false;  // Too many kids, or a long type.
   BeginObject(element.id).append(text.View());
