@@ -27,6 +27,7 @@ const char* KindOfFile(mode_t mode) {
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link, which is not followed";
   return "not a file";
 }
 
@@ -148,16 +149,22 @@ Status WriteAll(int fd, const std::string& path, const std::vector<std::string_v
   return Status::Ok();
 }
 
-}  // namespace
+// Whether a symbolic link at the path itself is followed.
+enum class Links { kFollow, kRefuse };
 
-Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
+Result<std::string> ReadRegular(const std::string& path, uint64_t max_bytes, Links links) {
   // Look before opening: opening a FIFO waits for a writer, and opening a device may act on it.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return Status::Error(SystemError("open", path));
+  const int looked =
+      links == Links::kFollow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (looked != 0) return Status::Error(SystemError("open", path));
   if (!S_ISREG(info.st_mode)) return NotRegular(path, info.st_mode);
   // The entry may have been swapped since; O_NONBLOCK keeps even a FIFO's open from waiting, and
-  // the opened file is checked again.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // the opened file is checked again. A link swapped in is not followed either (O_NOFOLLOW).
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (links == Links::kRefuse) flags |= O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0 && links == Links::kRefuse && errno == ELOOP) return NotRegular(path, S_IFLNK);
   if (fd < 0) return Status::Error(SystemError("open", path));
   FdCloser closer(fd);
   if (::fstat(fd, &info) != 0) return Status::Error(SystemError("read", path));
@@ -165,6 +172,16 @@ Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes)
   const uint64_t size = static_cast<uint64_t>(info.st_size);
   if (size > max_bytes) return TooLarge(path, size, max_bytes);
   return ReadToEnd(fd, path, size, max_bytes);
+}
+
+}  // namespace
+
+Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
+  return ReadRegular(path, max_bytes, Links::kFollow);
+}
+
+Result<std::string> ReadRegularFileNotFollowingLinks(const std::string& path, uint64_t max_bytes) {
+  return ReadRegular(path, max_bytes, Links::kRefuse);
 }
 
 Result<std::string> ReadFileBytes(const std::string& path) {

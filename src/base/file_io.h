@@ -19,6 +19,12 @@ namespace base {
 // Refusals (not a regular file, too large) are Status::Refusal errors.
 Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes);
 
+// ReadRegularFile for a file in a folder that others may write to: a symbolic link at `path` is not
+// followed but refused ("read /tmp/t1.csv: not a regular file (a symbolic link, which is not
+// followed)", a Status::Refusal), and whatever it leads to is never opened. Links in the folders
+// above it are followed as usual.
+Result<std::string> ReadRegularFileNotFollowingLinks(const std::string& path, uint64_t max_bytes);
+
 // ReadRegularFile without a size limit of its own (only what memory allows).
 Result<std::string> ReadFileBytes(const std::string& path);
 

@@ -72,9 +72,19 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring* temp, DWORD* er
   return INVALID_HANDLE_VALUE;
 }
 
-}  // namespace
+// Whether a link (a symbolic link or junction: a reparse point) at the path itself is followed.
+enum class Links { kFollow, kRefuse };
 
-Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
+Status LinkRefused(const std::string& path) {
+  return Status::Refusal("read " + path +
+                         ": not a regular file (a symbolic link, which is not followed)");
+}
+
+bool IsReparsePoint(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+Result<std::string> ReadRegular(const std::string& path, uint64_t max_bytes, Links links) {
   Result<std::wstring> system_path = SystemPath("open", path);
   if (!system_path.ok()) return system_path.status();
   const std::wstring& wide = system_path.value();
@@ -83,12 +93,23 @@ Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes)
     return Status::Refusal("read " + path + ": not a regular file (a device)");
   }
   // Opening a folder fails with a bare "Access is denied."; say what is really wrong.
+  const bool refuse_links = links == Links::kRefuse;
+  if (refuse_links && IsReparsePoint(GetFileAttributesW(wide.c_str()))) return LinkRefused(path);
   if (IsFolder(wide)) return Status::Refusal("read " + path + ": Is a directory");
+  // A link swapped in since is opened as itself, not followed, and refused below.
+  const DWORD flags = FILE_FLAG_SEQUENTIAL_SCAN | (refuse_links ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                            OPEN_EXISTING, flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Status::Error(SystemError("open", path, GetLastError()));
   HandleCloser closer(file);
+  if (refuse_links) {
+    BY_HANDLE_FILE_INFORMATION opened{};
+    if (!GetFileInformationByHandle(file, &opened)) {
+      return Status::Error(SystemError("read", path, GetLastError()));
+    }
+    if (IsReparsePoint(opened.dwFileAttributes)) return LinkRefused(path);
+  }
   // Devices (CON, NUL, COM1) and pipes are no files to read whole.
   DWORD type = GetFileType(file);
   if (type != FILE_TYPE_DISK) {
@@ -113,6 +134,16 @@ Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes)
     data.append(buffer, got);
   }
   return data;
+}
+
+}  // namespace
+
+Result<std::string> ReadRegularFile(const std::string& path, uint64_t max_bytes) {
+  return ReadRegular(path, max_bytes, Links::kFollow);
+}
+
+Result<std::string> ReadRegularFileNotFollowingLinks(const std::string& path, uint64_t max_bytes) {
+  return ReadRegular(path, max_bytes, Links::kRefuse);
 }
 
 Result<std::string> ReadFileBytes(const std::string& path) {

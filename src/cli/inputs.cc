@@ -24,6 +24,7 @@ void DecodeLines(SettingsRead& read) {
 
 base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, System& system) {
   if (source.is_inline()) return source.text;
+  if (source.refuses_links) return system.ReadFileNotFollowingLinks(source.text, max_bytes);
   return system.ReadFile(source.text, max_bytes);
 }
 

@@ -16,7 +16,8 @@
 namespace cli {
 
 // The text of `source`; for a path the bytes of a regular file of at most `max_bytes`, or the error
-// as it stands (a refusal for anything but a regular file, or a file over the limit).
+// as it stands (a refusal for anything but a regular file, a file over the limit, or a symbolic
+// link where the source refuses one).
 base::Result<std::string> ReadSource(const Source& source, uint64_t max_bytes, System& system);
 
 // The text of `source` (read as ReadSource does, within `max_bytes`) decoded to UTF-8

@@ -114,6 +114,12 @@ std::string NotAPlainName(const std::string& name) {
   return "";
 }
 
+// A path of the instrument's fixed folders is read without following a link at the file's name.
+Source InFixedFolder(Source source) {
+  source.refuses_links = !source.is_inline();
+  return source;
+}
+
 }  // namespace
 
 base::Status CheckOutputName(const std::string& name) {
@@ -148,9 +154,9 @@ base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,
                    DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"), names_file),
                    DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\"), names_file)};
   }
-  return Sources{DataSource(root + kDataFolder + data_arg, names_file),
-                 DataSource(root + kSubjectSigFolder + data_arg, names_file),
-                 DataSource(root + kOperatorSigFolder + data_arg, names_file)};
+  return Sources{InFixedFolder(DataSource(root + kDataFolder + data_arg, names_file)),
+                 InFixedFolder(DataSource(root + kSubjectSigFolder + data_arg, names_file)),
+                 InFixedFolder(DataSource(root + kOperatorSigFolder + data_arg, names_file))};
 }
 
 std::string CalibrationLogoPath(const std::string& settings_logo, bool pc_mode,

@@ -25,12 +25,15 @@ struct Source {
   enum class Form { kInline, kPath };
   Form form = Form::kPath;
   std::string text;  // The inline text, or the path.
+  // A path in a fixed folder that others may write to ("/tmp/" on the instrument): a symbolic link
+  // there could lead anywhere, so it is refused instead of followed.
+  bool refuses_links = false;
 
   bool is_inline() const { return form == Form::kInline; }
   bool operator==(const Source&) const = default;
 
-  static Source Inline(std::string text) { return Source{Form::kInline, std::move(text)}; }
-  static Source Path(std::string path) { return Source{Form::kPath, std::move(path)}; }
+  static Source Inline(std::string text) { return Source{Form::kInline, std::move(text), false}; }
+  static Source Path(std::string path) { return Source{Form::kPath, std::move(path), false}; }
 };
 
 // Whether a path names an existing regular file; run control asks its System.
@@ -55,7 +58,7 @@ struct Sources {
 
 // Derives the sources from the data argument. An argument beginning with "fd:" is an inline block
 // split at CR LF; it is refused when it has fewer parts than the mode uses. Fixed folders of
-// embedded mode are prefixed with `root`.
+// embedded mode are prefixed with `root`, and their paths refuse symbolic links.
 // The parts of an inline block are judged by their characters alone; `names_file` serves the paths
 // derived from a data argument that is no inline block.
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,

@@ -271,6 +271,7 @@ base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
 // points drawn. Its text and lines are gone before the next signature is read.
 reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* whose) {
   reporting::SignaturePoints points;
+  size_t written = 0;  // The points the text writes, without the pen lift after a final LF.
   {
     base::Result<std::string> text = ReadSignatureText(source, system_);
     base::Result<std::vector<std::string>> lines =
@@ -278,14 +279,18 @@ reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* 
                   : base::Result<std::vector<std::string>>(text.status());
     if (lines.ok()) {
       points = reporting::ParseSignatures(lines.value());
+      if (points.size() > reporting::kMaxDrawnSignaturePoints) {
+        written = reporting::SignatureLinesWritten(text.value());
+      }
     } else if (lines.status().refused()) {
-      log_.Line(lines.error());
+      // A read error names its file already; a file's text refused for its lines is named here.
+      const bool file_text = text.ok() && !source.is_inline();
+      log_.Line(file_text ? "read " + source.text + ": " + lines.error() : lines.error());
     }
   }
   if (points.size() > reporting::kMaxDrawnSignaturePoints) {
-    const size_t read = points.size();
     points = reporting::ThinSignature(points);
-    log_.Line(std::string("the ") + whose + " signature has " + std::to_string(read) +
+    log_.Line(std::string("the ") + whose + " signature has " + std::to_string(written) +
               " points, thinned evenly to " + std::to_string(points.size()) + " for drawing");
   }
   return points;
@@ -375,11 +380,14 @@ int Run::Save(pdf::Document& document, const std::string& output_path, ReportKin
   //
   // A PC user's output path may be a link to where the reports are kept: the link stays, and the
   // file it leads to is replaced. On the instrument the name is the PDF itself, in its own folder.
-  const std::string target = pc_mode_ ? system_.SaveTarget(output_path) : output_path;
+  // Links that never end are refused: saving over the first would put a file in place of a link.
+  const base::Result<std::string> target =
+      pc_mode_ ? system_.SaveTarget(output_path) : base::Result<std::string>(output_path);
   const base::Durability durability =
       pc_mode_ ? base::Durability::kWithSystem : base::Durability::kOnStorage;
   base::Status saved = document.Save([&](const std::vector<std::string_view>& pieces) {
-    return system_.WriteFileAtomically(target, pieces, durability);
+    if (!target.ok()) return target.status();
+    return system_.WriteFileAtomically(target.value(), pieces, durability);
   });
   if (!saved.ok()) {
     log_.Line("Cannot save PDF: " + saved.message() + "\n");

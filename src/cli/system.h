@@ -2,6 +2,7 @@
 // the fixed folders at a temporary root and the Windows port can supply its own implementation.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -42,6 +43,11 @@ class System {
   // directory"; anything but a regular file, and a file over the limit, is refused unread (a
   // Status::Refusal) without waiting, as base::ReadRegularFile does.
   virtual base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) = 0;
+  // ReadFile for a file in a fixed folder that others may write to ("/tmp/"): a symbolic link at
+  // `path` is refused unread (a Status::Refusal), and what it leads to is never opened, as
+  // base::ReadRegularFileNotFollowingLinks does.
+  virtual base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
+                                                              uint64_t max_bytes) = 0;
   // Writes `pieces`, one after another, as the file at `path`, atomically and as durably as asked,
   // as base::WriteFileAtomically does.
   virtual base::Status WriteFileAtomically(const std::string& path,
@@ -53,18 +59,32 @@ class System {
   virtual base::Status MakeFolders(const std::string& path) = 0;
   // The file that saving to `path` should replace: where the symbolic links at `path` lead (one
   // after another, a relative one read from its own folder), so that a link stays a link; `path`
-  // itself when it is no link, or when its links never end. Here: `path`, which a save replaces.
-  virtual std::string SaveTarget(const std::string& path) const { return path; }
+  // itself when it is no link. Links that never end (a loop) are an error, "open PATH: Too many
+  // levels of symbolic links": saving over the first of them would put a file in place of a link.
+  // Here: `path`, which a save replaces.
+  virtual base::Result<std::string> SaveTarget(const std::string& path) const { return path; }
   // Runs `program` (absolute path, no search) with `args`, its standard streams on the null device,
-  // and waits for it. Returns an empty text when it ended with status 0, otherwise one line saying
-  // why not ("exit status 3", the system's reason for a failed start, or the signal).
-  virtual std::string RunProgram(const std::string& program,
-                                 const std::vector<std::string>& args) = 0;
+  // and waits for it, at most `time_limit`: a program still running then is ended (killed). Returns
+  // an empty text when it ended with status 0, otherwise one line saying why not ("exit status 3",
+  // the system's reason for a failed start, the signal, or "PROGRAM did not end within 10 seconds
+  // and was stopped").
+  virtual std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                 std::chrono::milliseconds time_limit) = 0;
   // The wall clock.
   virtual std::time_t Now() const = 0;
   // The local time zone, in which every date of the log and the reports is shown.
   virtual const base::TimeZone& LocalZone() const = 0;
 };
+
+// The line RunProgram gives for `program` still running after `time_limit`: "PROGRAM did not end
+// within 10 seconds and was stopped" (in milliseconds when the limit is no whole number of seconds).
+inline std::string StoppedProgramLine(const std::string& program,
+                                      std::chrono::milliseconds time_limit) {
+  const long long ms = time_limit.count();
+  const std::string limit = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
+                                           : std::to_string(ms) + " milliseconds";
+  return program + " did not end within " + limit + " and was stopped";
+}
 
 // The machine this process runs on, with the fixed folders under `root` ("" on the instrument).
 std::unique_ptr<System> MakeRealSystem(std::string root);

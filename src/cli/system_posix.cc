@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_io.h"
@@ -78,6 +81,26 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, pid_
   return result;
 }
 
+enum class Wait { kEnded, kStillRunning, kFailed };
+
+// Waits for the child `pid` to end, at most `time_limit`, looking at shorter intervals first so that
+// a quick program costs little more than its own time. kFailed leaves the reason in errno.
+Wait WaitWithin(pid_t pid, std::chrono::milliseconds time_limit, int* wait_status) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds kLongestPause{50};
+  const Clock::time_point deadline = Clock::now() + time_limit;
+  std::chrono::microseconds pause{500};
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, wait_status, WNOHANG);
+    if (ended == pid) return Wait::kEnded;
+    if (ended < 0 && errno != EINTR) return Wait::kFailed;
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return Wait::kStillRunning;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min<std::chrono::microseconds>(pause * 2, kLongestPause);
+  }
+}
+
 // Describes how a waited-for child ended: empty for status 0.
 std::string DescribeEnd(int wait_status) {
   if (WIFEXITED(wait_status)) {
@@ -106,11 +129,11 @@ base::Status MakeOneFolder(const std::string& path) {
 }
 
 // Where the symbolic links at `path` lead. Past the system's own limit of links in a row (a loop),
-// `path` itself.
-std::string FollowLinks(const std::string& path) {
+// the system's error for it.
+base::Result<std::string> FollowLinks(const std::string& path) {
   constexpr int kMaxLinks = 40;
   std::string at = path;
-  for (int link = 0; link < kMaxLinks; ++link) {
+  for (int link = 0; link <= kMaxLinks; ++link) {
     struct stat info {};
     if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
     std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
@@ -124,7 +147,7 @@ std::string FollowLinks(const std::string& path) {
     }
     at = std::move(target);
   }
-  return path;
+  return base::Status::Error("open " + path + ": " + SystemReason(ELOOP));
 }
 
 class RealSystem : public System {
@@ -151,7 +174,9 @@ class RealSystem : public System {
   // Documents is a folder of the home folder here; the settings are looked for there alone.
   std::optional<std::string> DocumentsFolder() const override { return std::nullopt; }
 
-  std::string SaveTarget(const std::string& path) const override { return FollowLinks(path); }
+  base::Result<std::string> SaveTarget(const std::string& path) const override {
+    return FollowLinks(path);
+  }
 
   // Walks the path from its start so that every missing parent is made in turn.
   base::Status MakeFolders(const std::string& path) override {
@@ -166,16 +191,20 @@ class RealSystem : public System {
     }
   }
 
-  std::string RunProgram(const std::string& program,
-                         const std::vector<std::string>& args) override {
+  std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds time_limit) override {
     pid_t pid = 0;
     int start_error = Spawn(program, args, &pid);
     if (start_error != 0) return "start " + program + ": " + SystemReason(start_error);
     int wait_status = 0;
-    while (::waitpid(pid, &wait_status, 0) < 0) {
-      if (errno != EINTR) return "wait " + program + ": " + SystemReason(errno);
+    const Wait waited = WaitWithin(pid, time_limit, &wait_status);
+    if (waited == Wait::kFailed) return "wait " + program + ": " + SystemReason(errno);
+    if (waited == Wait::kEnded) return DescribeEnd(wait_status);
+    // A program that hangs would hold the run for ever: it is ended, and its end collected.
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
     }
-    return DescribeEnd(wait_status);
+    return StoppedProgramLine(program, time_limit);
   }
 
   base::Status WriteFileAtomically(const std::string& path,
@@ -186,6 +215,11 @@ class RealSystem : public System {
 
   base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
     return base::ReadRegularFile(path, max_bytes);
+  }
+
+  base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
+                                                      uint64_t max_bytes) override {
+    return base::ReadRegularFileNotFollowingLinks(path, max_bytes);
   }
 
   bool IsRegularFile(const std::string& path) const override {

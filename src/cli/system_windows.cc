@@ -6,6 +6,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ namespace cli {
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A time limit as WaitForSingleObject takes it, below INFINITE.
+DWORD WaitMilliseconds(std::chrono::milliseconds time_limit) {
+  const long long ms = time_limit.count();
+  return ms <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(ms, INFINITE - 1));
+}
 
 // Length of the part of `path` that names a drive or share rather than a folder to create: "C:",
 // "\\server\share", "\\?\C:", or nothing for a path on the current drive ("\reporting\PDF").
@@ -137,8 +145,8 @@ class RealSystem : public System {
     }
   }
 
-  std::string RunProgram(const std::string& program,
-                         const std::vector<std::string>& args) override {
+  std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds time_limit) override {
     base::Result<std::wstring> converted = base::WidePath("start", program);
     if (!converted.ok()) return converted.error();
     std::wstring application = std::move(converted).value();
@@ -165,7 +173,13 @@ class RealSystem : public System {
     CloseHandle(process.hThread);
     std::string failure;
     DWORD code = 0;
-    if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0) {
+    const DWORD waited = WaitForSingleObject(process.hProcess, WaitMilliseconds(time_limit));
+    if (waited == WAIT_TIMEOUT) {
+      // A program that hangs would hold the run for ever: it is ended.
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      failure = StoppedProgramLine(program, time_limit);
+    } else if (waited != WAIT_OBJECT_0) {
       failure = "wait " + program + ": " + base::SystemMessage(GetLastError());
     } else if (!GetExitCodeProcess(process.hProcess, &code)) {
       failure = "wait " + program + ": " + base::SystemMessage(GetLastError());
@@ -184,6 +198,11 @@ class RealSystem : public System {
 
   base::Result<std::string> ReadFile(const std::string& path, uint64_t max_bytes) override {
     return base::ReadRegularFile(path, max_bytes);
+  }
+
+  base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
+                                                      uint64_t max_bytes) override {
+    return base::ReadRegularFileNotFollowingLinks(path, max_bytes);
   }
 
   // A file, not a folder and not a device name such as CON.

@@ -13,16 +13,14 @@ namespace {
 // A CR ending a line belongs to a CR LF line end (or is the last byte of the text) and is dropped,
 // so signatures saved with Windows line ends still draw.
 base::Result<std::vector<std::string>> SplitLines(std::string_view text) {
-  const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  // The empty piece after a final LF is no line of the text: a file of n lines ending in LF has n.
-  const size_t written = text.ends_with('\n') ? count - 1 : count;
+  const size_t written = SignatureLinesWritten(text);
   if (written > kMaxSignatureLines) {
     return base::Status::Refusal("the signature has " + std::to_string(written) +
                                  " lines, more than the limit of " +
                                  std::to_string(kMaxSignatureLines));
   }
   std::vector<std::string> lines;
-  lines.reserve(count);
+  lines.reserve(written + 1);
   size_t start = 0;
   for (;;) {
     size_t end = text.find('\n', start);
@@ -154,6 +152,12 @@ SignaturePoints ThinSignature(const SignaturePoints& points, size_t max_points) 
 
 base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text) {
   return SplitLines(text);
+}
+
+size_t SignatureLinesWritten(std::string_view text) {
+  const size_t pieces = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  // A file of n lines each ending in LF has n lines.
+  return text.ends_with('\n') ? pieces - 1 : pieces;
 }
 
 SignaturePoints ParseSignatures(const std::vector<std::string>& lines) {

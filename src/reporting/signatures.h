@@ -34,6 +34,11 @@ inline constexpr size_t kMaxDrawnSignaturePoints = 50'000;
 // text of more lines than the limit (a Status::Refusal naming it).
 base::Result<std::vector<std::string>> SplitSignatureLines(std::string_view text);
 
+// The lines `text` writes, each a point: the empty piece after a final LF, which
+// SplitSignatureLines still gives (a pen lift ending the list), is no line of its own. The line
+// limit counts these.
+size_t SignatureLinesWritten(std::string_view text);
+
 // One point per line. A line without a comma, or whose x or y is zero or does not read in full as a
 // finite plain decimal number, is a pen-up point.
 SignaturePoints ParseSignatures(const std::vector<std::string>& lines);

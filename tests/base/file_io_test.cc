@@ -121,6 +121,35 @@ TEST(FileIoTest, OnlyRegularFilesAreRead) {
   EXPECT_FALSE(missing.status().refused());
 }
 
+// In a folder others may write to, a link at the name is refused whatever it leads to, while links
+// in the folders above are followed; elsewhere a link is read as the file it leads to.
+TEST(FileIoTest, ALinkAtTheNameIsRefusedWhereLinksAreNotFollowed) {
+  TempDir dir;
+  const std::string target = dir.Write("elsewhere/secret", "1,2\n");
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.File("tmp"));
+  std::filesystem::create_symlink(target, dir.File("tmp/to_file"));
+  std::filesystem::create_symlink(fifo, dir.File("tmp/to_fifo"));
+  std::filesystem::create_symlink(dir.File("tmp/to_file"), dir.File("tmp/chain"));
+  std::filesystem::create_symlink(dir.File("tmp/none"), dir.File("tmp/dangling"));
+  std::filesystem::create_symlink(dir.File("tmp/loop"), dir.File("tmp/loop"));
+  for (const char* name : {"tmp/to_file", "tmp/to_fifo", "tmp/chain", "tmp/dangling", "tmp/loop"}) {
+    const std::string path = dir.File(name);
+    base::Result<std::string> read = base::ReadRegularFileNotFollowingLinks(path, 1000);
+    ASSERT_FALSE(read.ok()) << name;
+    EXPECT_EQ(read.error(), "read " + path + ": not a regular file (a symbolic link, which is not "
+                            "followed)");
+    EXPECT_TRUE(read.status().refused()) << name;
+  }
+  std::filesystem::create_directory_symlink(dir.File("elsewhere"), dir.File("folder_link"));
+  base::Result<std::string> through_folder =
+      base::ReadRegularFileNotFollowingLinks(dir.File("folder_link/secret"), 1000);
+  ASSERT_TRUE(through_folder.ok()) << through_folder.error();
+  EXPECT_EQ(through_folder.value(), "1,2\n");
+  EXPECT_EQ(base::ReadRegularFile(dir.File("tmp/to_file"), 1000).value(), "1,2\n");
+}
+
 TEST(FileIoTest, SizeLimitIsCheckedBeforeReading) {
   TempDir dir;
   EXPECT_EQ(base::ReadRegularFile(dir.Write("ten", "0123456789"), 10).value(), "0123456789");

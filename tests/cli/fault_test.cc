@@ -574,6 +574,30 @@ TEST_F(FaultTest, APcOutputPathThatIsALinkStaysALink) {
   }
 }
 
+// A PC user's output path whose links never end (a loop) is refused: saving over it would put a
+// file in place of the link. The links stay as they were and nothing else is written.
+TEST_F(FaultTest, APcOutputPathWhoseLinksLoopIsRefused) {
+  namespace fs = std::filesystem;
+  const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+      {{"out/r1.pdf", "r1.pdf"}},
+      {{"out/r1.pdf", "r1-link.pdf"}, {"out/r1-link.pdf", Root() + "/out/r1.pdf"}},
+  };
+  for (const auto& links : cases) {
+    SCOPED_TRACE(links.size());
+    fs::remove_all(OutFolder());
+    fs::create_directories(OutFolder());
+    for (const auto& [link, target] : links) fs::create_symlink(target, temp_.File(link));
+    Outcome outcome = RunPcFitLog(OutFolder() + "/r1");
+    ExpectFailedSave(outcome, "open " + Escaped(OutFolder() + "/r1.pdf") +
+                                  ": Too many levels of symbolic links");
+    for (const auto& [link, target] : links) {
+      EXPECT_TRUE(fs::is_symlink(temp_.File(link))) << link;
+      EXPECT_EQ(fs::read_symlink(temp_.File(link)).string(), target);
+    }
+    EXPECT_EQ(FolderEntries(OutFolder()).size(), links.size());
+  }
+}
+
 // Memory running out on the thread that compresses closed pages ends the run as on the drawing
 // thread: the message, status -1, the failure notice, and the earlier PDF kept.
 TEST_F(FaultTest, RunningOutOfMemoryOnTheCompressingThreadFailsTheRunTheSameWay) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/run.h"
+#include "reporting/signatures.h"
 #include "support/fake_system.h"
 #include "fault_support.h"
 #include "support/sample_data.h"
@@ -195,8 +196,42 @@ TEST_F(InputSafetyTest, LongSignaturesAreThinnedWithALogLine) {
   temp_.Write("data/Operator_Sigs/t1.csv", "1,1\n2,2\n");
   Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  ExpectLogLines(outcome.err, {"the subject's signature has 60001 points, thinned evenly to 50000 "
+  ExpectLogLines(outcome.err, {"the subject's signature has 60000 points, thinned evenly to 50000 "
                                "for drawing"});
+  ExpectSoundPdf(Root() + "/reporting/PDF/r1.pdf");
+}
+
+// On the instrument "/tmp/" is open to every user: a data name there that is a symbolic link is
+// refused like unreadable data, and a signature name that is one is passed over with a log line.
+// Neither target is opened: the data it leads to would make a report, and the signature a drawing.
+TEST_F(InputSafetyTest, FixedFolderNamesThatAreSymbolicLinksAreRefusedUnfollowed) {
+  const std::string log_elsewhere = temp_.Write("elsewhere/log.csv", kFitLog);
+  std::filesystem::create_symlink(log_elsewhere, Root() + "/tmp/linked.csv");
+  Outcome data = Run({"gr", "linked.csv", "r1", "-fl"});
+  EXPECT_EQ(data.status, 1);
+  ExpectLogLines(data.err, {"read " + Escaped(Root()) + "/tmp/linked\\.csv: not a regular file "
+                            "\\(a symbolic link, which is not followed\\)"});
+  EXPECT_EQ(Notices(), Names{"pdf_fail"});
+  EXPECT_FALSE(std::filesystem::exists(Root() + "/reporting/PDF/r1.pdf"));
+
+  const std::string signature_elsewhere = temp_.Write("elsewhere/sig.csv", "1,1\n2,2\n");
+  std::filesystem::create_directories(Root() + "/data/Subject_Sigs");
+  std::filesystem::create_symlink(signature_elsewhere, Root() + "/data/Subject_Sigs/t1.csv");
+  temp_.Write("data/Operator_Sigs/t1.csv", "1,1\n2,2\n");
+  Outcome signature = Run({"gr", "t1.csv", "r2", "-ifr"});
+  EXPECT_EQ(signature.status, 0) << signature.err;
+  ExpectLogLines(signature.err, {"read " + Escaped(Root()) + "/data/Subject_Sigs/t1\\.csv: not a "
+                                 "regular file \\(a symbolic link, which is not followed\\)"});
+  ExpectSoundPdf(Root() + "/reporting/PDF/r2.pdf");
+}
+
+// A signature file of more lines than the limit is passed over, and the log names the file.
+TEST_F(InputSafetyTest, ASignatureOverTheLineLimitIsNamedInTheLog) {
+  temp_.Write("data/Subject_Sigs/t1.csv", std::string(reporting::kMaxSignatureLines + 1, '\n'));
+  Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  ExpectLogLines(outcome.err, {"read " + Escaped(Root()) + "/data/Subject_Sigs/t1\\.csv: the "
+                               "signature has 10000001 lines, more than the limit of 10000000"});
   ExpectSoundPdf(Root() + "/reporting/PDF/r1.pdf");
 }
 

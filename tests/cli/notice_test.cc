@@ -1,8 +1,11 @@
 #include "cli/notice.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,6 +30,9 @@ TEST(NoticeTest, SendsTheEventWordToTheSignallingProgramUnderTheRoot) {
             (std::vector<std::string>{"Keltro_frontend", "no_target", "pdf_done"}));
   EXPECT_EQ(system.calls[1].args,
             (std::vector<std::string>{"Keltro_frontend", "no_target", "pdf_fail"}));
+  for (const cli_testing::ProgramCall& call : system.calls) {
+    EXPECT_EQ(call.time_limit, std::chrono::seconds(10));
+  }
   EXPECT_EQ(out.str(), "");
 }
 
@@ -46,13 +52,13 @@ class RealNoticeTest : public ::testing::Test {
     std::string path = temp_.Write("linux-obj/bin/ostrel", "#!/bin/sh\n" + script);
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
   }
-  std::string Send(bool done) {
+  std::string Send(bool done, std::chrono::milliseconds time_limit = kNoticeTimeLimit) {
     std::unique_ptr<System> system = MakeRealSystem(temp_.path());
     std::ostringstream out;
     if (done) {
-      SendCompleteNotice(*system, out);
+      SendCompleteNotice(*system, out, time_limit);
     } else {
-      SendFailureNotice(*system, out);
+      SendFailureNotice(*system, out, time_limit);
     }
     return out.str();
   }
@@ -76,6 +82,22 @@ TEST_F(RealNoticeTest, ReportsANonZeroExitStatus) {
 TEST_F(RealNoticeTest, ReportsAnEndBySignal) {
   InstallProgram("kill -9 $$\n");
   EXPECT_EQ(Send(false), "signal: killed by signal 9\n");
+}
+
+// A program that never ends is ended when its time is up, with one line naming it; the notice
+// returns, and the program is gone.
+TEST_F(RealNoticeTest, EndsAProgramThatHangsWithOneLineNamingIt) {
+  InstallProgram("echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 600\n");
+  EXPECT_EQ(Send(true, std::chrono::milliseconds(500)),
+            temp_.path() + "/linux-obj/bin/ostrel did not end within 500 milliseconds and was "
+                           "stopped\n");
+  // (On a machine too busy to start the script in that time, it ended before writing its id.)
+  std::ifstream pid_file(temp_.File("linux-obj/bin/pid"));
+  pid_t pid = 0;
+  if (pid_file >> pid) {
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+  }
 }
 
 TEST_F(RealNoticeTest, ReportsAMissingProgram) {

@@ -192,5 +192,26 @@ TEST(SourceTest, AnExistingFileIsAPathWhateverItsCharacters) {
   EXPECT_EQ(block.value().data, Source::Inline("a,b"));
 }
 
+// Only the paths of the instrument's fixed folders refuse a symbolic link at the file's name.
+TEST(SourceTest, OnlyTheInstrumentsFixedFolderPathsRefuseLinks) {
+  struct Case {
+    std::string arg;
+    bool pc_mode;
+    bool refuses_links;
+  };
+  const std::vector<Case> cases = {
+      {"t1.csv", false, true},
+      {"/home/u/tmp/t1.csv", true, false},
+      {"fd:a,b\r\nsig:1,2", false, false},
+  };
+  for (const Case& c : cases) {
+    base::Result<Sources> sources = DeriveSources(c.arg, c.pc_mode, "/R");
+    ASSERT_TRUE(sources.ok()) << c.arg;
+    EXPECT_EQ(sources.value().data.refuses_links, c.refuses_links) << c.arg;
+    EXPECT_EQ(sources.value().subject_signature.refuses_links, c.refuses_links) << c.arg;
+    EXPECT_EQ(sources.value().operator_signature.refuses_links, c.refuses_links) << c.arg;
+  }
+}
+
 }  // namespace
 }  // namespace cli

@@ -3,6 +3,7 @@
 // files it read and wrote and the programs it was asked to run.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace cli_testing {
 struct ProgramCall {
   std::string program;
   std::vector<std::string> args;
+  std::chrono::milliseconds time_limit{0};
 };
 
 class FakeSystem : public cli::System {
@@ -35,6 +37,12 @@ class FakeSystem : public cli::System {
     if (read_error) return base::Status::Error(*read_error);
     return real_->ReadFile(path, max_bytes);
   }
+  base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
+                                                      uint64_t max_bytes) override {
+    files_read.push_back(path);
+    if (read_error) return base::Status::Error(*read_error);
+    return real_->ReadFileNotFollowingLinks(path, max_bytes);
+  }
   base::Status WriteFileAtomically(const std::string& path,
                                    const std::vector<std::string_view>& pieces,
                                    base::Durability durability) override {
@@ -43,10 +51,12 @@ class FakeSystem : public cli::System {
     return real_->WriteFileAtomically(path, pieces, durability);
   }
   bool IsRegularFile(const std::string& path) const override { return real_->IsRegularFile(path); }
-  std::string SaveTarget(const std::string& path) const override { return real_->SaveTarget(path); }
-  std::string RunProgram(const std::string& program,
-                         const std::vector<std::string>& args) override {
-    calls.push_back({program, args});
+  base::Result<std::string> SaveTarget(const std::string& path) const override {
+    return real_->SaveTarget(path);
+  }
+  std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds time_limit) override {
+    calls.push_back({program, args, time_limit});
     return program_result;
   }
   std::time_t Now() const override { return now; }
