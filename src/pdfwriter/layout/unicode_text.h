@@ -14,7 +14,16 @@ namespace pdf {
 // (zero-width spaces and joiners, word joiners and invisible operators, variation selectors, a
 // byte-order mark inside the text). The bidirectional formatting characters stay for the
 // reordering of each line to apply (bidi_text.h), and the soft hyphen stays as in Windows-1252 text.
+// Composing first puts `utf8` into the Stream-Safe Text Format (StreamSafe), so that its time grows
+// with the text's length, whatever the text holds.
 std::string ComposedForDrawing(std::string_view utf8);
+
+// `utf8` (valid UTF-8) in the Stream-Safe Text Format of Unicode normalization: after every 30
+// non-starters in a row (counted in the characters' full compatibility decompositions) a
+// U+034F COMBINING GRAPHEME JOINER, itself a starter, is put in. Reordering and composing marks
+// takes time in the square of the longest such run, so this bounds it; text with no run longer than
+// 30 (every text a person writes) is unchanged.
+std::string StreamSafe(std::string_view utf8);
 
 // The end of the character (a letter with the marks that belong to it, a user-perceived character)
 // that starts at byte `at` of `utf8`; bytes that are no UTF-8 are a character each.

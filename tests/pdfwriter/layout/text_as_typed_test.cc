@@ -134,6 +134,51 @@ TEST(CharacterEnd, KeepsMarksWithTheirLetter) {
   EXPECT_EQ(CharacterEnd("\xFF" "a", 0), 1u);  // A byte that is no UTF-8 is a character.
 }
 
+// --- Marks stacked beyond any script's need ---------------------------------------------------
+
+std::string Repeated(const std::string& text, size_t times) {
+  std::string repeated;
+  for (size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+const std::string kAcute = "\xCC\x81";      // U+0301, combining class 230
+const std::string kCedilla = "\xCC\xA7";    // U+0327, combining class 202
+const std::string kJoiner = "\xCD\x8F";     // U+034F COMBINING GRAPHEME JOINER
+const std::string kDialytikaTonos = "\xCD\x84";  // U+0344: two marks in its decomposition
+
+// A joiner goes after every 30 marks in a row, counted as they decompose; runs of 30 or fewer, and
+// so every ordinary text, stay as they are.
+TEST(StreamSafe, PutsAJoinerAfterEveryThirtyMarksInARow) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string safe;
+  };
+  const std::vector<Case> cases = {
+      {"ordinary text", "Zoe\xCC\x88 \xD7\xA9\xD7\x9C", "Zoe\xCC\x88 \xD7\xA9\xD7\x9C"},
+      {"thirty marks", "a" + Repeated(kAcute, 30), "a" + Repeated(kAcute, 30)},
+      {"thirty-one marks", "a" + Repeated(kAcute, 31), "a" + Repeated(kAcute, 30) + kJoiner + kAcute},
+      {"a letter starts a new run", Repeated("a" + Repeated(kAcute, 20), 3),
+       Repeated("a" + Repeated(kAcute, 20), 3)},
+      {"a mark that decomposes to two counts two", "a" + Repeated(kDialytikaTonos, 15) + kAcute,
+       "a" + Repeated(kDialytikaTonos, 15) + kJoiner + kAcute},
+      {"sixty-one marks", Repeated(kCedilla, 61),
+       Repeated(kCedilla, 30) + kJoiner + Repeated(kCedilla, 30) + kJoiner + kCedilla},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StreamSafe(c.text), c.safe) << c.name;
+}
+
+// One letter with 96,000 acute accents and then 96,000 cedillas is composed whole (its first accent
+// into the letter, the rest kept), with no joiner left in what is drawn.
+TEST(StreamSafe, AHugeStackOfMarksIsComposed) {
+  const std::string text = "a" + Repeated(kAcute, 96'000) + Repeated(kCedilla, 96'000);
+  const std::string drawn = ComposedForDrawing(text);
+  EXPECT_EQ(drawn.substr(0, 2), "\xC3\xA1");  // U+00E1
+  EXPECT_EQ(drawn.find(kJoiner), std::string::npos);
+  EXPECT_EQ(drawn.size(), 2 + 2 * (2 * 96'000 - 1));
+}
+
 // --- The page-count alias ------------------------------------------------------------------------
 
 struct AliasCase {
