@@ -46,9 +46,17 @@ Status TooLarge(const std::string& path, uint64_t size, uint64_t max_bytes) {
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
+  ~FdCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;
+  // The descriptor, no longer closed here: for a close whose result counts.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -201,16 +209,30 @@ Status WriteFileAtomically(const std::string& path, const std::vector<std::strin
   std::string temp;
   int fd = CreateTemporary(path, mode, &temp);
   if (fd < 0) return Status::Error(SystemError("open", path));
-  Status status = WriteAll(fd, path, pieces);
-  if (status.ok() && durability == Durability::kOnStorage && ::fsync(fd) != 0) {
-    status = Status::Error(SystemError("write", path));
+  // Memory may run out on the way (an exception): the temporary file goes then too.
+  struct Unrenamed {
+    const std::string& name;
+    bool renamed = false;
+    ~Unrenamed() {
+      if (!renamed) ::unlink(name.c_str());
+    }
+  } unrenamed{temp};
+  Status status;
+  {
+    FdCloser closer(fd);
+    status = WriteAll(fd, path, pieces);
+    if (status.ok() && durability == Durability::kOnStorage && ::fsync(fd) != 0) {
+      status = Status::Error(SystemError("write", path));
+    }
+    if (status.ok() && existing) TakeOverAttributes(fd, *existing);
+    if (::close(closer.Release()) != 0 && status.ok()) {
+      status = Status::Error(SystemError("write", path));
+    }
   }
-  if (status.ok() && existing) TakeOverAttributes(fd, *existing);
-  if (::close(fd) != 0 && status.ok()) status = Status::Error(SystemError("write", path));
   if (status.ok() && std::rename(temp.c_str(), path.c_str()) != 0) {
     status = Status::Error(SystemError("rename", path));
   }
-  if (!status.ok()) ::unlink(temp.c_str());
+  unrenamed.renamed = status.ok();
   return status;
 }
 

@@ -9,16 +9,23 @@ namespace base {
 
 // The outcome of an operation: OK, or an error with a human-readable message. An error may be a
 // refusal: an input turned down on purpose (not a regular file, over its size limit), which callers
-// that pass over ordinary read errors still want to report.
+// that pass over ordinary read errors still want to report. Memory running out is an error of its
+// own kind, which a caller reports as such whatever step met it.
 class Status {
  public:
   Status() = default;
   static Status Ok() { return Status(); }
   static Status Error(std::string message) { return Status(std::move(message), true, false); }
   static Status Refusal(std::string message) { return Status(std::move(message), true, true); }
+  static Status OutOfMemory() {
+    Status status("out of memory", true, false);
+    status.out_of_memory_ = true;
+    return status;
+  }
 
   bool ok() const { return !failed_; }
   bool refused() const { return refused_; }
+  bool out_of_memory() const { return out_of_memory_; }
   const std::string& message() const { return message_; }
 
  private:
@@ -27,6 +34,7 @@ class Status {
   std::string message_;
   bool failed_ = false;
   bool refused_ = false;
+  bool out_of_memory_ = false;
 };
 
 // Either a value of type T or an error Status. Never both.

@@ -25,6 +25,8 @@ namespace {
 constexpr int kSaved = 0;
 constexpr int kUnreadableData = 1;
 constexpr int kFailed = -1;
+// The one message of memory running out, whichever step or thread met it.
+constexpr const char* kOutOfMemory = "Cannot make PDF: out of memory";
 
 // PC mode's settings without a settings argument: the file under the user's Documents folder.
 constexpr const char* kUserSettingsFolder = "\\Tarsel\\Quorvane\\Reports";
@@ -98,6 +100,7 @@ class Run {
   std::optional<pdf::Document> RenderFitReport(const Sources& sources,
                                                const reporting::Settings& settings);
   int Fail();
+  void SendNoticeOnce(void (*send)(System&, std::ostream&));
   int DataUnusable();
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& output_path, ReportKind kind);
@@ -172,14 +175,31 @@ int Run::Execute() {
 // Memory running out is the one failure that arrives as an exception, from whatever allocation
 // meets it. Unwinding has freed the records and the document by the time it is caught, so the run
 // can still say why it failed and tell the front end, instead of aborting and leaving it waiting.
+// A notice that memory running out kept from going out goes out then; once the PDF is saved, the
+// run has succeeded whatever came after.
 int Run::ExecuteWithinMemory() {
   try {
     return Execute();
   } catch (const std::bad_alloc&) {
-    log_.Line("Cannot make PDF: out of memory");
-    if (saved_) return kSaved;
-    return notice_sent_ ? kFailed : Fail();
   }
+  try {
+    if (saved_) {
+      if (!pc_mode_) SendNoticeOnce(SendCompleteNotice);
+      return kSaved;
+    }
+    log_.Line(kOutOfMemory);
+    return Fail();
+  } catch (const std::bad_alloc&) {
+    return saved_ ? kSaved : kFailed;  // Even the message could not be made.
+  }
+}
+
+// Marked sent once the program has run: one kept from starting by memory running out may be sent
+// again, one that ran never is.
+void Run::SendNoticeOnce(void (*send)(System&, std::ostream&)) {
+  if (notice_sent_) return;
+  send(system_, out_);
+  notice_sent_ = true;
 }
 
 // Errors of this step are passed over: missing settings only leave the letterhead empty.
@@ -360,10 +380,7 @@ int Run::DataUnusable() {
 
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
-  if (!pc_mode_) {
-    notice_sent_ = true;
-    SendFailureNotice(system_, out_);
-  }
+  if (!pc_mode_) SendNoticeOnce(SendFailureNotice);
   return kFailed;
 }
 
@@ -389,15 +406,17 @@ int Run::Save(pdf::Document& document, const std::string& output_path, ReportKin
     if (!target.ok()) return target.status();
     return system_.WriteFileAtomically(target.value(), pieces, durability);
   });
+  if (saved.out_of_memory()) {
+    // Met where nothing may throw (and latched by the writer): the same end as any other.
+    log_.Line(kOutOfMemory);
+    return Fail();
+  }
   if (!saved.ok()) {
     log_.Line("Cannot save PDF: " + saved.message() + "\n");
     return Fail();
   }
   saved_ = true;
-  if (!pc_mode_) {
-    notice_sent_ = true;
-    SendCompleteNotice(system_, out_);
-  }
+  if (!pc_mode_) SendNoticeOnce(SendCompleteNotice);
   out_ << FinishMessage(kind) << '\n';
   return kSaved;
 }

@@ -8,19 +8,49 @@
 namespace allocation_fault {
 namespace {
 
-std::atomic<bool> armed{false};
-std::thread::id allowed_thread;  // Written before `armed` is set, read after it is seen.
+enum class Mode { kOff, kFailAll, kFailNth, kCount };
 
-bool FailsHere() { return armed.load() && std::this_thread::get_id() != allowed_thread; }
+std::atomic<Mode> mode{Mode::kOff};
+std::atomic<Threads> watched{Threads::kOthers};
+std::thread::id arming_thread;  // Written before `mode` is set, read after it is seen.
+std::atomic<long> counted{0};
+std::atomic<long> failing{0};
+std::atomic<bool> failed{false};
+
+bool Watched() {
+  const bool arming = std::this_thread::get_id() == arming_thread;
+  return watched.load() == Threads::kThisOne ? arming : !arming;
+}
+
+void Arm(Mode armed, Threads threads, long nth) {
+  mode.store(Mode::kOff);
+  arming_thread = std::this_thread::get_id();
+  watched.store(threads);
+  counted.store(0);
+  failing.store(nth);
+  failed.store(false);
+  mode.store(armed);
+}
 
 }  // namespace
 
-void FailOffThisThread() {
-  allowed_thread = std::this_thread::get_id();
-  armed.store(true);
+// Whether the allocation being made now must fail.
+bool FailsHere() {
+  const Mode now = mode.load();
+  if (now == Mode::kOff || !Watched()) return false;
+  if (now == Mode::kFailAll) return true;
+  const long number = counted.fetch_add(1) + 1;
+  if (now != Mode::kFailNth || number != failing.load()) return false;
+  failed.store(true);
+  return true;
 }
 
-void Disarm() { armed.store(false); }
+void FailOffThisThread() { Arm(Mode::kFailAll, Threads::kOthers, 0); }
+void FailNth(long nth, Threads threads) { Arm(Mode::kFailNth, threads, nth); }
+void Count(Threads threads) { Arm(Mode::kCount, threads, 0); }
+long Counted() { return counted.load(); }
+bool Failed() { return failed.load(); }
+void Disarm() { mode.store(Mode::kOff); }
 
 }  // namespace allocation_fault
 

@@ -2,6 +2,8 @@
 
 #include <libdeflate.h>
 
+#include <new>
+
 #include "pdfwriter/compression/window_inflate.h"
 
 namespace pdf {
@@ -16,7 +18,9 @@ bool FlateCompressor::Compress(std::string_view data, std::string_view& compress
   // Made on first use: a report that never compresses a kind of stream does not pay for the
   // compressor's tables.
   if (compressor_ == nullptr) compressor_ = libdeflate_alloc_compressor(level_);
-  if (compressor_ == nullptr) return false;
+  // Its tables are the only thing the compressor allocates: no compressor is memory running out,
+  // which reaches the caller as from any allocation of its own.
+  if (compressor_ == nullptr) throw std::bad_alloc();
   const size_t bound = libdeflate_zlib_compress_bound(compressor_, data.size());
   if (bound > capacity_) {
     // Uninitialised on purpose: zeroing a buffer the compressor overwrites would cost as much as

@@ -45,8 +45,8 @@ class FlateCompressor {
   FlateCompressor(const FlateCompressor&) = delete;
   FlateCompressor& operator=(const FlateCompressor&) = delete;
 
-  // The zlib stream of `data`, valid until the next call; false only when the compressor could
-  // not be made or the data does not fit the bound.
+  // The zlib stream of `data`, valid until the next call; false only when the data does not fit
+  // the bound. Memory running out, for the compressor or its buffer, throws std::bad_alloc.
   bool Compress(std::string_view data, std::string_view& compressed);
 
  private:

@@ -179,7 +179,7 @@ bool Document::HasError() const { return impl_->Failed(); }
 const base::Status& Document::FirstError() const { return impl_->writer.Error(); }
 
 void Document::Fail(base::Status error) {
-  if (!error.ok()) impl_->writer.Fail(error.message());
+  impl_->writer.Fail(std::move(error));
 }
 
 PageWriter& Document::Writer() { return impl_->writer; }

@@ -207,10 +207,12 @@ class Document {
   tagging::ElementId AddElement(std::string_view type, tagging::ElementInfo info = {});
   void EnterElement(tagging::ElementId element);
   // Closes the element begun or entered last; content goes back to what was drawn into before.
-  void EndElement();
+  // Never throws (scopes call it from their destructors, also while memory running out unwinds
+  // the drawing): memory running out here is latched as the document's error.
+  void EndElement() noexcept;
   // Content drawn from now on, until EndArtifact, is page furniture that a reader skips.
   void BeginArtifact(tagging::ArtifactKind kind = tagging::ArtifactKind::kLayout);
-  void EndArtifact();
+  void EndArtifact() noexcept;
 
  private:
   struct Impl;

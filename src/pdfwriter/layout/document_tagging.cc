@@ -1,4 +1,6 @@
 // Tagged output: the elements and artifacts that the layout cursor's content is drawn into.
+#include <new>
+
 #include "pdfwriter/layout/document_impl.h"
 #include "pdfwriter/tagging/text_language.h"
 
@@ -47,12 +49,18 @@ void Document::EnterElement(tagging::ElementId element) {
   d.ApplyMarking();
 }
 
-void Document::EndElement() {
+void Document::EndElement() noexcept {
   Impl& d = *impl_;
   if (!d.writer.Tagged() || d.marking.empty() || d.marking.back().element == 0) return;
-  d.writer.Tags()->Close(d.marking.back().element);
+  const tagging::ElementId element = d.marking.back().element;
   d.marking.pop_back();
   d.ApplyMarking();
+  if (d.Failed()) return;  // The document will not be written: its elements need not be.
+  try {
+    d.writer.Tags()->Close(element);
+  } catch (const std::bad_alloc&) {
+    d.writer.Fail(base::Status::OutOfMemory());
+  }
 }
 
 void Document::BeginArtifact(tagging::ArtifactKind kind) {
@@ -62,7 +70,7 @@ void Document::BeginArtifact(tagging::ArtifactKind kind) {
   d.ApplyMarking();
 }
 
-void Document::EndArtifact() {
+void Document::EndArtifact() noexcept {
   Impl& d = *impl_;
   if (!d.writer.Tagged() || d.marking.empty() || d.marking.back().element != 0) return;
   d.marking.pop_back();

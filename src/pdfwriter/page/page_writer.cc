@@ -16,6 +16,17 @@ void PageWriter::Fail(std::string message) {
   error_ = base::Status::Error(std::move(message));
 }
 
+void PageWriter::Fail(base::Status error) {
+  if (!error_.ok() || error.ok()) return;
+  // Memory running out is the cause whatever a page being compressed meets, and latching it must
+  // not wait for, or throw on, the compressor: it is latched where nothing may throw.
+  if (error.out_of_memory()) {
+    error_ = std::move(error);
+    return;
+  }
+  Fail(error.message());
+}
+
 Page* PageWriter::NoPageYet() {
   Fail("cannot draw before the first page is added");
   return nullptr;

@@ -123,6 +123,8 @@ class PageWriter {
   bool Failed() const { return !error_.ok(); }
   const base::Status& Error() const { return error_; }
   void Fail(std::string message);
+  // Latches `error` itself, keeping its kind; never throws when it is memory running out.
+  void Fail(base::Status error);
 
   // --- Archival output ---------------------------------------------------------------------------
   // Makes the document a PDF/A-1b file titled `title`: pictures without transparency or CMYK,
