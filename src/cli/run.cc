@@ -288,32 +288,32 @@ base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
 
 // The points of one signature as they are drawn. An unreadable signature only leaves its line
 // without a drawing; one refused on purpose is said in the log, and so is one thinned to the most
-// points drawn. Its text and lines are gone before the next signature is read.
+// points drawn. Its text is gone before the next signature is read.
 reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* whose) {
-  reporting::SignaturePoints points;
+  reporting::SignatureReading reading;
   size_t written = 0;  // The points the text writes, without the pen lift after a final LF.
   {
     base::Result<std::string> text = ReadSignatureText(source, system_);
-    base::Result<std::vector<std::string>> lines =
-        text.ok() ? reporting::SplitSignatureLines(text.value())
-                  : base::Result<std::vector<std::string>>(text.status());
-    if (lines.ok()) {
-      points = reporting::ParseSignatures(lines.value());
-      if (points.size() > reporting::kMaxDrawnSignaturePoints) {
+    base::Result<reporting::SignatureReading> read =
+        text.ok() ? reporting::ReadSignaturePoints(text.value())
+                  : base::Result<reporting::SignatureReading>(text.status());
+    if (read.ok()) {
+      reading = std::move(read).value();
+      if (reading.read > reading.points.size()) {
         written = reporting::SignatureLinesWritten(text.value());
       }
-    } else if (lines.status().refused()) {
+    } else if (read.status().refused()) {
       // A read error names its file already; a file's text refused for its lines is named here.
       const bool file_text = text.ok() && !source.is_inline();
-      log_.Line(file_text ? "read " + source.text + ": " + lines.error() : lines.error());
+      log_.Line(file_text ? "read " + source.text + ": " + read.error() : read.error());
     }
   }
-  if (points.size() > reporting::kMaxDrawnSignaturePoints) {
-    points = reporting::ThinSignature(points);
+  if (reading.read > reading.points.size()) {
     log_.Line(std::string("the ") + whose + " signature has " + std::to_string(written) +
-              " points, thinned evenly to " + std::to_string(points.size()) + " for drawing");
+              " points, thinned evenly to " + std::to_string(reading.points.size()) +
+              " for drawing");
   }
-  return points;
+  return std::move(reading.points);
 }
 
 // Reads the test data and draws the chosen report; no document when the data could not be read or

@@ -160,6 +160,92 @@ size_t SignatureLinesWritten(std::string_view text) {
   return text.ends_with('\n') ? pieces - 1 : pieces;
 }
 
+namespace {
+
+// Calls `visit(point)` for the point of every line of `text`, split as SplitLines splits it.
+template <typename Visit>
+void ForEachPoint(std::string_view text, Visit visit) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    visit(ParsePoint(line));
+    if (last) return;
+    start = end + 1;
+  }
+}
+
+// DrawnStrokes, built as the points go by.
+class StrokeFinder {
+ public:
+  void Add(const SignaturePoint& point) {
+    if (point.visible) {
+      if (run_length_++ == 0) run_first_ = index_;
+    } else {
+      EndRun();
+    }
+    ++index_;
+  }
+  std::vector<Stroke> Finish() {
+    EndRun();
+    return std::move(strokes_);
+  }
+  size_t Count() const { return index_; }
+
+ private:
+  void EndRun() {
+    if (run_length_ >= 2) strokes_.push_back({run_first_, run_first_ + run_length_ - 1});
+    run_length_ = 0;
+  }
+  std::vector<Stroke> strokes_;
+  size_t index_ = 0;
+  size_t run_first_ = 0;
+  size_t run_length_ = 0;
+};
+
+}  // namespace
+
+base::Result<SignatureReading> ReadSignaturePoints(std::string_view text, size_t max_points) {
+  // Refused before a line is made.
+  if (SignatureLinesWritten(text) > kMaxSignatureLines) return SplitLines(text).status();
+
+  SignatureReading reading;
+  StrokeFinder finder;
+  ForEachPoint(text, [&](const SignaturePoint& point) { finder.Add(point); });
+  reading.read = finder.Count();
+  if (reading.read <= max_points) {
+    reading.points.reserve(reading.read);
+    ForEachPoint(text, [&](const SignaturePoint& point) { reading.points.push_back(point); });
+    return reading;
+  }
+  // ThinSignature's choice, made on the second pass point by point: the kept strokes' pen lifts
+  // and ends, and the points between them picked evenly.
+  const std::vector<Stroke> strokes = KeepStrokesEvenly(finder.Finish(), (max_points + 1) / 3);
+  const size_t essential = strokes.empty() ? 0 : strokes.size() * 3 - 1;
+  size_t between = 0;
+  for (const Stroke& stroke : strokes) between += stroke.last - stroke.first - 1;
+  const size_t keep_between = std::min(between, max_points - essential);
+  reading.points.reserve(essential + keep_between);
+  size_t index = 0;
+  size_t j = 0;  // The kept stroke the points reach.
+  size_t k = 0;  // Points between stroke ends met so far.
+  ForEachPoint(text, [&](const SignaturePoint& point) {
+    const size_t i = index++;
+    while (j < strokes.size() && i > strokes[j].last) ++j;
+    if (j == strokes.size()) return;
+    const Stroke& stroke = strokes[j];
+    if ((j > 0 && i + 1 == stroke.first) || i == stroke.first || i == stroke.last) {
+      reading.points.push_back(point);
+    } else if (i > stroke.first && i < stroke.last && PickedEvenly(k++, keep_between, between)) {
+      reading.points.push_back(point);
+    }
+  });
+  return reading;
+}
+
 SignaturePoints ParseSignatures(const std::vector<std::string>& lines) {
   SignaturePoints points;
   points.reserve(lines.size());

@@ -51,4 +51,16 @@ SignaturePoints ParseSignatures(const std::vector<std::string>& lines);
 SignaturePoints ThinSignature(const SignaturePoints& points,
                               size_t max_points = kMaxDrawnSignaturePoints);
 
+// A signature's points as they are drawn, and how many its text holds.
+struct SignatureReading {
+  SignaturePoints points;
+  size_t read = 0;
+};
+// The points of a signature text as ThinSignature(ParseSignatures(SplitSignatureLines(text)))
+// gives them, read straight from the text in two passes: neither its lines nor all its points are
+// ever held, so a signature at its limits costs little more than its text. Fails as
+// SplitSignatureLines does.
+base::Result<SignatureReading> ReadSignaturePoints(std::string_view text,
+                                                   size_t max_points = kMaxDrawnSignaturePoints);
+
 }  // namespace reporting

@@ -286,5 +286,52 @@ TEST(ThinSignatureTest, TooManyStrokesAreThinnedEvenly) {
   }
 }
 
+// Read straight from the text, a signature gives the points that splitting, parsing and thinning
+// it give, and the count it holds; a text over the line limit is refused the same way.
+TEST(ReadSignaturePointsTest, GivesWhatSplittingParsingAndThinningGive) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t max_points;
+  };
+  std::string strokes;  // Strokes of 1 to 40 points between pen lifts of 1 to 3 lines.
+  std::mt19937 random(7);
+  for (int s = 0; s < 400; ++s) {
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      strokes += std::to_string(1 + random() % 500) + "," + std::to_string(1 + random() % 150) +
+                 (i % 7 == 3 ? "\r\n" : "\n");
+    }
+    strokes += std::string(1 + random() % 3, '\n');
+  }
+  const std::vector<Case> cases = {
+      {"empty", "", 10},
+      {"short, kept whole", "1,2\n3,4\n\n5,6", 10},
+      {"strokes thinned between their ends", strokes, 3000},
+      {"whole strokes left out", strokes, 300},
+      {"pen lifts only", std::string(5000, '\n'), 100},
+      {"ending without LF", strokes + "7,8", 1000},
+      {"over the line limit", std::string(kMaxSignatureLines + 1, '\n'), 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Result<Lines> lines = SplitSignatureLines(c.text);
+    base::Result<SignatureReading> reading = ReadSignaturePoints(c.text, c.max_points);
+    ASSERT_EQ(reading.ok(), lines.ok());
+    if (!lines.ok()) {
+      EXPECT_EQ(reading.error(), lines.error());
+      EXPECT_TRUE(reading.status().refused());
+      continue;
+    }
+    const SignaturePoints parsed = ParseSignatures(lines.value());
+    const SignaturePoints thinned = ThinSignature(parsed, c.max_points);
+    EXPECT_EQ(reading.value().read, parsed.size());
+    ASSERT_EQ(reading.value().points.size(), thinned.size());
+    for (size_t i = 0; i < thinned.size(); ++i) {
+      EXPECT_TRUE(SamePoint(reading.value().points[i], thinned[i])) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace reporting
