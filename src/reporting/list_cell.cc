@@ -63,7 +63,9 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   doc.Measure(text, measured);
   const double room = Room(left, right, last);
   const bool fits = measured.width <= room + kFitTolerance;
-  if (tagged) BeginCellElement(doc, element, text, !fits);
+  // A value beyond the longest copied whole copies as drawn (see Document::CutCell).
+  const bool copies_whole = !fits && text.size() <= pdf::Document::kLongestCopiedCutText;
+  if (tagged) BeginCellElement(doc, element, text, copies_whole);
   DrawMeasured(doc, left, right, top, h, measured, room, fits);
   if (tagged) doc.EndElement();
 }

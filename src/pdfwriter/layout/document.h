@@ -101,8 +101,13 @@ class Document {
   void Cell(double w, double h, const MeasuredText& text, Align align);
   // A left-aligned cell like Cell for a text too wide for it: only the glyphs that end within
   // `room` of where the text starts are drawn, none beyond, and copying and searching give the
-  // whole text (an ActualText span around what is drawn).
+  // whole text (an ActualText span around what is drawn) when it is at most kLongestCopiedCutText
+  // bytes; a longer one copies as drawn.
   void CutCell(double w, double h, const MeasuredText& text, double room);
+  // The whole text of a cut cell costs four times its size as a UTF-16 hexadecimal string on the
+  // page (and again in a tagged document's structure): beyond this, memory would grow with a cell
+  // instead of with the data.
+  static constexpr size_t kLongestCopiedCutText = 4096;
   // x to the left margin, y down by h (by the last cell height when h is negative).
   void LineBreak(double h);
   Point Position() const;

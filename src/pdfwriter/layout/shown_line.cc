@@ -2,7 +2,7 @@
 // place where the glyphs drawn may differ from the text: a line holding right-to-left letters is
 // drawn in visual order (bidi_text.h), and a cut cell draws only the glyphs that end within its
 // room, with the whole value as the ActualText of what it draws, so that readers copy and find all
-// of it.
+// of it (up to a length that keeps memory in proportion to the data).
 //
 // A reordered line carries no ActualText of its own: readers put right-to-left glyphs back into
 // reading order themselves (poppler, pdf.js and PDFBox do), and poppler reverses the letters of an
@@ -49,7 +49,7 @@ void Document::Impl::ShowLine(double x, double baseline, std::string_view text, 
     cut = end < shown.size();
     shown = shown.substr(0, end);
   }
-  if (!cut) {
+  if (!cut || text.size() > Document::kLongestCopiedCutText) {
     writer.ShowText(x, baseline, shown);
     return;
   }
