@@ -53,6 +53,9 @@ class ObjectWriter {
   // Object `number` is object `index` (below 65536) of the object stream `stream`, which is
   // written as a stream of its own. Only in files of PDF 1.5 and later.
   void Packed(int number, int stream, int index);
+  // Room for the numbers below `count`, made at once: a tagged log has millions, and growing the
+  // table step by step would hold it twice while it moves.
+  void ReserveNumbers(size_t count) { offsets_.reserve(count + 1); }
   // The cross-reference table and trailer naming `root` as catalogue and `info` as information;
   // a cross-reference stream instead when objects were packed into object streams.
   // `identify`: the trailer gets a file identifier, the MD5 digest of everything written before

@@ -184,7 +184,9 @@ void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
                       " /Type /ObjStm /N " + std::to_string(stream.count) + " /First " +
                           std::to_string(stream.first));
   }
-  for (const tagging::StructureTree::PackedObject& object : tags.PackedObjects()) {
+  writer.ReserveNumbers(static_cast<size_t>(tags.NextFree()));
+  for (size_t i = 0; i < tags.PackedCount(); ++i) {
+    const tagging::StructureTree::PackedObject object = tags.Packed(i);
     writer.Packed(object.number, object.stream, object.index);
   }
 }

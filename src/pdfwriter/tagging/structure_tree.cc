@@ -263,8 +263,8 @@ std::string& StructureTree::BeginObject(int number) {
     if (!stream_header_.empty()) entry.Put(" ");
     entry.Put(number).Put(" ").Put(static_cast<int>(stream_body_.size()));
     stream_header_.append(entry.View());
-    // The stream's number is given out when it is sealed; its objects learn it then.
-    packed_objects_.push_back(PackedObject{number, 0, stream_count_});
+    // The stream's number is given out when it is sealed; Packed() finds it then.
+    packed_numbers_.push_back(number);
     return stream_body_;
   }
   offsets_.emplace_back(number, objects_.size());
@@ -290,13 +290,16 @@ void StructureTree::SealStream() {
   stream.first = stream_header_.size() + 1;
   stream.text.reserve(stream.first + stream_body_.size());
   stream.text.append(stream_header_).append("\n").append(stream_body_);
-  for (size_t i = packed_objects_.size() - static_cast<size_t>(stream_count_);
-       i < packed_objects_.size(); ++i) {
-    packed_objects_[i].stream = stream.number;
-  }
   stream_header_.clear();
   stream_body_.clear();
   stream_count_ = 0;
+}
+
+StructureTree::PackedObject StructureTree::Packed(size_t position) const {
+  const size_t stream = position / kObjectsPerStream;
+  return PackedObject{packed_numbers_[position],
+                      stream < streams_.size() ? streams_[stream].number : 0,
+                      static_cast<int>(position % kObjectsPerStream)};
 }
 
 void StructureTree::HandOverFullStreams(const CompressJob& compress) {

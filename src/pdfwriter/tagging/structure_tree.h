@@ -86,7 +86,9 @@ class StructureTree {
   // includes the last stream, however full.
   void HandOverFullStreams(const CompressJob& compress);
   const std::deque<ObjectStream>& PackedStreams() const { return streams_; }
-  const std::vector<PackedObject>& PackedObjects() const { return packed_objects_; }
+  // The packed objects, in the order they were packed (stream 0 while their stream is filled).
+  size_t PackedCount() const { return packed_numbers_.size(); }
+  PackedObject Packed(size_t position) const;
   // The root's direct children (the document element), as references "n 0 R ...".
   std::string RootKids() const;
 
@@ -138,7 +140,10 @@ class StructureTree {
   std::string stream_header_;       // Of the stream being filled.
   std::string stream_body_;
   int stream_count_ = 0;
-  std::vector<PackedObject> packed_objects_;
+  // The number of each packed object: a stream holds exactly kObjectsPerStream of them (the last
+  // stream fewer), so its position tells its stream and index. A deque, so that a log's millions
+  // are never copied to grow.
+  std::deque<int> packed_numbers_;
 };
 
 // "n 0 R": a reference to object `number`, appended.

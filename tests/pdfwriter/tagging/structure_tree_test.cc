@@ -44,11 +44,11 @@ TEST(StructureTree, PackedObjectsGoInStreamsHandedOverOnceEach) {
   EXPECT_EQ(counts, (std::vector<int>{2000, 2000, 503}));
   EXPECT_TRUE(HandOver(tree).empty());
   EXPECT_TRUE(tree.Objects().empty());
-  ASSERT_EQ(tree.PackedObjects().size(), 4503u);
+  ASSERT_EQ(tree.PackedCount(), 4503u);
   // Every element and array is in exactly one stream, at its place there.
   const auto& streams = tree.PackedStreams();
-  for (size_t i = 0; i < tree.PackedObjects().size(); ++i) {
-    const StructureTree::PackedObject& object = tree.PackedObjects()[i];
+  for (size_t i = 0; i < tree.PackedCount(); ++i) {
+    const StructureTree::PackedObject object = tree.Packed(i);
     EXPECT_EQ(object.stream, streams[i / 2000].number);
     EXPECT_EQ(object.index, static_cast<int>(i % 2000));
   }
@@ -60,7 +60,7 @@ TEST(StructureTree, ObjectsKeptPlainAreNumberedObjectsOfTheirOwn) {
   tree.KeepObjectsPlain();
   DrawTable(tree, 2, 3);
   EXPECT_TRUE(HandOver(tree).empty());
-  EXPECT_TRUE(tree.PackedObjects().empty());
+  EXPECT_EQ(tree.PackedCount(), 0u);
   EXPECT_EQ(tree.ObjectOffsets().size(), 2u * 3 + 2 + 2 + 1);  // Cells, rows, table, document, array.
   EXPECT_NE(tree.Objects().find(" 0 obj\n<</S/TD/P "), std::string::npos);
 }
