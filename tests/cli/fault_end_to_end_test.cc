@@ -138,7 +138,7 @@ TEST(ConsoleFaultTest, AClosedConsolePipeDoesNotEndTheRun) {
   fault_testing::ExpectSoundPdf(output + ".pdf");
 }
 
-// Data that needs more memory than the process may have (a 40 MB field under a 60 MB address space
+// Data that needs more memory than the process may have (a 60 MB field under a 60 MB address space
 // limit; data of many small fields would meet the field limits first) ends the run with a message
 // and status 255, not an abort. A sanitized program reserves far more address space than any limit
 // leaves, so this runs in plain builds only.
@@ -149,7 +149,7 @@ TEST(MemoryFaultTest, DataNeedingMoreMemoryThanAllowedFailsClearly) {
   TempDir temp;
   const std::string data = temp.Write(
       "long_field.csv", "Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result\n" +
-                            std::string(40'000'000, 'x') + ",,,,,,,,\n");
+                            std::string(60'000'000, 'x') + ",,,,,,,,\n");
   temp.Write("out/r1.pdf", kEarlierPdf);
   const std::string command = "ulimit -v 60000 && exec '" + kBinary + "' '" + data + "' '" +
                               temp.File("out/r1") + "' -fl -pc 'Logo=" + kExamples +
