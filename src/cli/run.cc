@@ -100,7 +100,7 @@ class Run {
   std::optional<pdf::Document> RenderFitReport(const Sources& sources,
                                                const reporting::Settings& settings);
   int Fail();
-  void SendNoticeOnce(void (*send)(System&, std::ostream&));
+  void SendNoticeOnce(bool done);
   int DataUnusable();
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& output_path, ReportKind kind);
@@ -184,7 +184,7 @@ int Run::ExecuteWithinMemory() {
   }
   try {
     if (saved_) {
-      if (!pc_mode_) SendNoticeOnce(SendCompleteNotice);
+      if (!pc_mode_) SendNoticeOnce(true);
       return kSaved;
     }
     log_.Line(kOutOfMemory);
@@ -196,9 +196,13 @@ int Run::ExecuteWithinMemory() {
 
 // Marked sent once the program has run: one kept from starting by memory running out may be sent
 // again, one that ran never is.
-void Run::SendNoticeOnce(void (*send)(System&, std::ostream&)) {
+void Run::SendNoticeOnce(bool done) {
   if (notice_sent_) return;
-  send(system_, out_);
+  if (done) {
+    SendCompleteNotice(system_, out_);
+  } else {
+    SendFailureNotice(system_, out_);
+  }
   notice_sent_ = true;
 }
 
@@ -380,7 +384,7 @@ int Run::DataUnusable() {
 
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
-  if (!pc_mode_) SendNoticeOnce(SendFailureNotice);
+  if (!pc_mode_) SendNoticeOnce(false);
   return kFailed;
 }
 
@@ -416,7 +420,7 @@ int Run::Save(pdf::Document& document, const std::string& output_path, ReportKin
     return Fail();
   }
   saved_ = true;
-  if (!pc_mode_) SendNoticeOnce(SendCompleteNotice);
+  if (!pc_mode_) SendNoticeOnce(true);
   out_ << FinishMessage(kind) << '\n';
   return kSaved;
 }
