@@ -11,7 +11,8 @@
 
 namespace reporting {
 
-// One line of test data: the exact bytes between commas, never trimmed, unquoted or converted.
+// One line of test data: the exact bytes between commas, never trimmed or converted; only a field
+// quoted as spreadsheets quote one loses its quotes (TextTable).
 using Row = std::vector<std::string>;
 // The rows in the order of their lines; rows may differ in length.
 using Table = std::vector<Row>;
@@ -34,8 +35,9 @@ struct FieldLimits {
 
 // Parses test data `text` (an inline block or a file's content, as run control read it): CR bytes
 // are removed, blank lines skipped, lines starting with "ppe:" cut to their item list, and each line
-// split at every comma (TextTable::Parse does the parsing). Fails only when the data goes over a
-// field limit (a Status::Refusal naming the limit and the line) or is 4 GiB or more.
+// split at every comma outside a quoted field (TextTable::Parse does the parsing). Fails only when
+// the data goes over a field limit (a Status::Refusal naming the limit and the line) or is 4 GiB or
+// more.
 base::Result<Table> ReadTable(std::string_view text, FieldLimits limits = {});
 
 // A table with the line of the text each row came from, counted from 1 with blank lines included,

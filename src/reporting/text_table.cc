@@ -52,8 +52,49 @@ void ForEachRowText(std::string_view text, Visit visit) {
   }
 }
 
-// A row's field count.
-size_t CountFields(std::string_view row_text) {
+// Where the quoted field that starts at `start` of `row` (row[start] is a double quote) ends: just
+// past its closing quote, when that quote is followed by a comma or the row's end. npos when the
+// field is no well-formed quoted field (no closing quote, or text after it), which then reads as
+// unquoted text up to its comma.
+size_t QuotedFieldEnd(std::string_view row, size_t start) {
+  for (size_t at = start + 1;;) {
+    const size_t quote = row.find('"', at);
+    if (quote == std::string_view::npos) return std::string_view::npos;
+    if (quote + 1 < row.size() && row[quote + 1] == '"') {
+      at = quote + 2;  // A doubled quote stands for one quote of the field.
+      continue;
+    }
+    if (quote + 1 == row.size() || row[quote + 1] == ',') return quote + 1;
+    return std::string_view::npos;
+  }
+}
+
+// Calls `visit(field, quoted)` for each field of a row that may hold quoted fields: `field` is the
+// field as it stands in the row, its quotes included when `quoted`.
+template <typename Visit>
+void ForEachQuotedRowField(std::string_view row, Visit visit) {
+  size_t start = 0;
+  while (true) {
+    size_t end = std::string_view::npos;
+    bool quoted = false;
+    if (start < row.size() && row[start] == '"') {
+      end = QuotedFieldEnd(row, start);
+      quoted = end != std::string_view::npos;
+    }
+    if (!quoted) end = std::min(row.find(',', start), row.size());
+    visit(row.substr(start, end - start), quoted);
+    if (end == row.size()) return;
+    start = end + 1;
+  }
+}
+
+// A row's field count; `may_quote`: the data holds a double quote somewhere.
+size_t CountFields(std::string_view row_text, bool may_quote) {
+  if (may_quote && row_text.find('"') != std::string_view::npos) {
+    size_t fields = 0;
+    ForEachQuotedRowField(row_text, [&fields](std::string_view, bool) { ++fields; });
+    return fields;
+  }
   // A plain loop the compiler vectorises, where std::count stays a byte at a time; 32 bits suffice
   // (Parse refuses a text of 4 GiB or more before counting) and keep the vector lanes many.
   uint32_t commas = 0;
@@ -90,11 +131,11 @@ struct TableSize {
 
 // Counts the rows and checks the field limits before any row is built, so that data made of
 // commas or line ends, or rows too short for the report, are refused at the cost of one pass.
-base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits) {
+base::Result<TableSize> CountRows(std::string_view text, FieldLimits limits, bool may_quote) {
   TableSize size;
   base::Status refusal;
   ForEachRowText(text, [&](std::string_view row_text, size_t line_number) {
-    const size_t in_row = CountFields(row_text);
+    const size_t in_row = CountFields(row_text, may_quote);
     ++size.rows;
     size.fields += in_row;
     if (in_row < limits.at_least) {
@@ -146,6 +187,50 @@ TextTable::TextTable(const Table& rows) {
   }
 }
 
+RowView TextTable::QuotedRowView(size_t r) const {
+  const auto found = std::lower_bound(
+      quoted_rows_.begin(), quoted_rows_.end(), r,
+      [](const QuotedRow& quoted, size_t row) { return quoted.row < row; });
+  if (found == quoted_rows_.end() || found->row != r) {
+    const RowSpan row = rows_[r];
+    return RowView(std::string_view(text_).substr(row.start, row.length));
+  }
+  return RowView(text_.data(), quoted_bounds_.data() + found->first_bound, found->fields);
+}
+
+// The row is rewritten where it stands, each field's text (a quoted one without its quotes, a
+// doubled quote as one) followed by one separator byte; the text only shrinks, so nothing is
+// overwritten before it is read. What the row no longer needs becomes blanks.
+void TextTable::UnquoteRow(size_t r) {
+  const RowSpan span = rows_[r];
+  char* const text = text_.data();
+  const std::string_view row(text + span.start, span.length);
+  bool any_quoted = false;
+  ForEachQuotedRowField(row, [&any_quoted](std::string_view, bool quoted) {
+    any_quoted = any_quoted || quoted;
+  });
+  if (!any_quoted) return;
+  QuotedRow entry{static_cast<uint32_t>(r), static_cast<uint32_t>(quoted_bounds_.size()), 0};
+  size_t write = span.start;
+  ForEachQuotedRowField(row, [&](std::string_view field, bool quoted) {
+    quoted_bounds_.push_back(static_cast<uint32_t>(write));
+    if (quoted) {
+      for (size_t i = 1; i + 1 < field.size(); ++i) {
+        text[write++] = field[i];
+        if (field[i] == '"') ++i;
+      }
+    } else {
+      std::memmove(text + write, field.data(), field.size());
+      write += field.size();
+    }
+    text[write++] = ',';
+    ++entry.fields;
+  });
+  quoted_bounds_.push_back(static_cast<uint32_t>(write));
+  std::memset(text + write, ' ', span.start + span.length - write);
+  quoted_rows_.push_back(entry);
+}
+
 std::vector<size_t> TextTable::LineNumbers() const {
   std::vector<size_t> lines;
   lines.reserve(size());
@@ -170,7 +255,10 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   if (text.size() >= std::numeric_limits<uint32_t>::max()) {
     return base::Status::Error("test data too large: " + std::to_string(text.size()) + " bytes");
   }
-  const base::Result<TableSize> size = CountRows(text, limits);
+  // Data without a double quote, as a program of the instrument writes it, is split at every comma
+  // without looking for quotes again.
+  const bool may_quote = text.find('"') != std::string::npos;
+  const base::Result<TableSize> size = CountRows(text, limits, may_quote);
   if (!size.ok()) return size.status();
   TextTable table;
   table.text_ = std::move(text);
@@ -179,6 +267,9 @@ base::Result<TextTable> TextTable::Parse(std::string text, FieldLimits limits) {
   ForEachRowText(all, [&](std::string_view items, size_t) {
     table.rows_.push_back(RowSpan{static_cast<uint32_t>(items.data() - all.data()),
                                   static_cast<uint32_t>(items.size())});
+    if (may_quote && items.find('"') != std::string_view::npos) {
+      table.UnquoteRow(table.rows_.size() - 1);
+    }
     return true;
   });
   return table;

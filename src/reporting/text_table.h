@@ -1,6 +1,7 @@
 // A table of test data held in one buffer: the text itself, and where each row starts and ends.
 // Rows are views into it, so a parsed table costs its text and 8 bytes a row, however many fields
-// it has (a table built in code also keeps its fields' bounds, since its fields may hold commas).
+// it has (a table built in code, and a row with quoted fields, also keep their fields' bounds,
+// since their fields may hold commas).
 #pragma once
 
 #include <array>
@@ -26,7 +27,8 @@ class RowView {
   RowView(const char* text, const uint32_t* bounds, size_t fields)
       : fields_(fields), text_(text), bounds_(bounds) {}
   size_t size() const { return fields_; }
-  // Field `i` (less than size()): the exact bytes between its commas.
+  // Field `i` (less than size()): the exact bytes between its commas, or of a quoted field the
+  // text between its quotes with each doubled quote made one.
   std::string_view operator[](size_t i) const;
 
  private:
@@ -41,7 +43,11 @@ class RowView {
 };
 
 // Contract: rows keep their order and their fields' exact bytes; a row is the span of its line (or
-// of its "ppe:" items) and its fields are the pieces between its commas.
+// of its "ppe:" items) and its fields are the pieces between its commas. A field that starts with a
+// double quote and ends with the quote before a comma or the row's end is quoted, as spreadsheets
+// write a field (RFC 4180, within one line): its text is what the quotes hold, a doubled quote
+// standing for one, commas included. Any other field, a quote in it or not, is its bytes as they
+// are.
 class TextTable {
  public:
   TextTable() = default;
@@ -54,8 +60,6 @@ class TextTable {
   static base::Result<TextTable> Parse(std::string text, FieldLimits limits = {});
 
   size_t size() const { return rows_.size(); }
-  // Whether every field is ASCII, found while the table is read: such fields read the same in any
-  // encoding, and a caller drawing them need not look at each again.
   bool empty() const { return size() == 0; }
   // The line of the text row `r` came from, counted from 1 with blank lines included; for a table
   // built in code, r + 1. LineOf counts from the start, LineNumbers gives all in one pass.
@@ -67,6 +71,7 @@ class TextTable {
       // For a table built in code, `start` indexes its first bound and `length` counts its fields.
       return RowView(text_.data(), code_bounds_.data() + row.start, row.length);
     }
+    if (!quoted_rows_.empty()) return QuotedRowView(r);
     return RowView(std::string_view(text_).substr(row.start, row.length));
   }
 
@@ -76,9 +81,22 @@ class TextTable {
     return code_bounds_.empty() ? rows_[r].start : code_bounds_[rows_[r].start];
   }
 
+  // Row `r` of a parsed table some of whose rows hold quoted fields.
+  RowView QuotedRowView(size_t r) const;
+  // Takes the quotes out of row `r`'s quoted fields (if it has any), in the buffer, and keeps the
+  // bounds of its fields.
+  void UnquoteRow(size_t r);
+
   struct RowSpan {
     uint32_t start;
     uint32_t length;
+  };
+  // A parsed row with quoted fields: its fields' bounds are quoted_bounds_[first_bound] on, as a
+  // table built in code keeps them.
+  struct QuotedRow {
+    uint32_t row;
+    uint32_t first_bound;
+    uint32_t fields;
   };
 
   std::string text_;
@@ -86,6 +104,9 @@ class TextTable {
   // Only for a table built in code, whose fields may hold commas: per row its fields' starts, then
   // its end + 1.
   std::vector<uint32_t> code_bounds_;
+  // The rows with quoted fields, in row order, and their fields' bounds.
+  std::vector<QuotedRow> quoted_rows_;
+  std::vector<uint32_t> quoted_bounds_;
 };
 
 }  // namespace reporting
