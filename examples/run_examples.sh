@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds generate_report and makes the three example reports in out/ from the files in examples/.
-#   examples/run_examples.sh              build first (cmake -S . -B build), then run
+#   examples/run_examples.sh              build the program first (cmake -S . -B build; only the
+#                                         program's target: the test command builds the tests), then run
 #   examples/run_examples.sh --no-build   use the existing build/generate_report
 # Runs in PC mode from the repository's top folder, so that the settings' logo path
 # (examples/logo.png) resolves.
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" != "--no-build" ]; then
   cmake -S . -B build
-  cmake --build build -j2
+  cmake --build build -j2 --target generate_report
 fi
 program=build/generate_report
 mkdir -p out
