@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "pdfwriter/tagging/unicode_scripts.h"
 
 namespace pdf::tagging {
@@ -44,17 +45,6 @@ constexpr LanguageScript kScriptOfLanguage[] = {
     {"ti", "Ethi"}, {"tt", "Cyrl"}, {"ug", "Arab"}, {"uk", "Cyrl"}, {"ur", "Arab"},
     {"yi", "Hebr"}, {"yue", "Hant"}, {"zh", "Hans"}};
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string_view PrimarySubtag(std::string_view tag) { return tag.substr(0, tag.find('-')); }
 
 // The script the document's language is written in: the tag's own script subtag ("sr-Latn"), else
@@ -66,14 +56,14 @@ std::string_view DocumentScript(std::string_view tag) {
     second = second.substr(0, second.find('-'));
     if (second.size() == 4 && std::isalpha(static_cast<unsigned char>(second[0]))) {
       for (const LanguageScript& known : kScriptOfLanguage) {
-        if (EqualIgnoringCase(known.script, second)) return known.script;
+        if (base::EqualsIgnoringAsciiCase(known.script, second)) return known.script;
       }
-      if (EqualIgnoringCase(second, "Latn")) return "Latn";
+      if (base::EqualsIgnoringAsciiCase(second, "Latn")) return "Latn";
     }
   }
   const std::string_view primary = PrimarySubtag(tag);
   for (const LanguageScript& known : kScriptOfLanguage) {
-    if (EqualIgnoringCase(known.language, primary)) return known.script;
+    if (base::EqualsIgnoringAsciiCase(known.language, primary)) return known.script;
   }
   return "Latn";
 }
@@ -159,7 +149,7 @@ class ScriptTally {
 }  // namespace
 
 std::string_view LanguageOfReportWords(std::string_view document_language) {
-  return EqualIgnoringCase(PrimarySubtag(document_language), "en") ? std::string_view()
+  return base::EqualsIgnoringAsciiCase(PrimarySubtag(document_language), "en") ? std::string_view()
                                                                    : std::string_view("en");
 }
 
@@ -193,7 +183,7 @@ std::string LanguageOfValue(std::string_view text, std::string_view document_lan
   }
   for (const ScriptLanguage& known : kLanguageOfScript) {
     if (known.script == script) {
-      if (EqualIgnoringCase(PrimarySubtag(document_language), known.language)) return {};
+      if (base::EqualsIgnoringAsciiCase(PrimarySubtag(document_language), known.language)) return {};
       return std::string(known.language);
     }
   }
