@@ -21,7 +21,7 @@ endif()
 # The libraries' paths are cached by the first configure; when the choice changes, look again.
 set(_gr_library_cache_entries ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG PNG_LIBRARY_RELEASE
     PNG_LIBRARY_DEBUG JPEG_LIBRARY_RELEASE JPEG_LIBRARY_DEBUG GIF_LIBRARY Libdeflate_LIBRARY
-    Utf8proc_LIBRARY FriBidi_LIBRARY)
+    Utf8proc_LIBRARY FriBidi_LIBRARY OPENSSL_CRYPTO_LIBRARY OPENSSL_SSL_LIBRARY)
 if(NOT "${GR_STATIC_LINK_APPLIED}" STREQUAL "${GR_STATIC_LINK_ACTIVE}")
   foreach(entry IN LISTS _gr_library_cache_entries)
     unset(${entry} CACHE)

@@ -10,6 +10,7 @@
 #include "cli/log.h"
 #include "cli/notice.h"
 #include "cli/paths.h"
+#include "cli/report_signer.h"
 #include "pdfwriter/layout/document.h"
 #include "reporting/calibration_summary.h"
 #include "reporting/fit_report.h"
@@ -162,9 +163,20 @@ int Run::Execute() {
     return Fail();
   }
 
+  // A report that is to be signed is not drawn when it cannot be.
+  base::Result<std::shared_ptr<const pdf::Signer>> signer =
+      LoadReportSigner(settings, system_, now_);
+  if (!signer.ok()) {
+    log_.Line(signer.error());
+    return Fail();
+  }
+
   settings = WithReportLogo(*kind, std::move(settings));
   std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
   if (!document) return DataUnusable();
+  if (signer.value()) {
+    document->SetSigner(std::move(signer.value()), settings.sign_reason, settings.sign_location);
+  }
   // A report needs no logo; the log says why it has none, in case one was meant.
   if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");
   document->SetCreationTime(now_);

@@ -48,6 +48,14 @@ class System {
   // base::ReadRegularFileNotFollowingLinks does.
   virtual base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
                                                               uint64_t max_bytes) = 0;
+  // ReadFile for a secret (a private key, a password): refused unread, as a Status::Refusal, when
+  // the system lets others than its owner read or change it (on POSIX any group or other
+  // permission bit, the rule ssh applies to a private key). Where files have no such bits
+  // (Windows), the same as ReadFile.
+  virtual base::Result<std::string> ReadPrivateFile(const std::string& path,
+                                                    uint64_t max_bytes) = 0;
+  // The value of the environment variable `name` (UTF-8), when it is set.
+  virtual std::optional<std::string> Environment(const std::string& name) const = 0;
   // Writes `pieces`, one after another, as the file at `path`, atomically and as durably as asked,
   // as base::WriteFileAtomically does.
   virtual base::Status WriteFileAtomically(const std::string& path,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -220,6 +221,23 @@ class RealSystem : public System {
   base::Result<std::string> ReadFileNotFollowingLinks(const std::string& path,
                                                       uint64_t max_bytes) override {
     return base::ReadRegularFileNotFollowingLinks(path, max_bytes);
+  }
+
+  base::Result<std::string> ReadPrivateFile(const std::string& path, uint64_t max_bytes) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+      return base::Status::Refusal("read " + path + ": others may read it (permissions " + mode +
+                                   "); make it its owner's alone (chmod 600)");
+    }
+    return base::ReadRegularFile(path, max_bytes);
+  }
+
+  std::optional<std::string> Environment(const std::string& name) const override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
   }
 
   bool IsRegularFile(const std::string& path) const override {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,18 @@ class RealSystem : public System {
     DWORD attributes = GetFileAttributesW(wide.value().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  }
+
+  // Windows guards files with access lists, not permission bits: the key file's own.
+  base::Result<std::string> ReadPrivateFile(const std::string& path, uint64_t max_bytes) override {
+    return ReadFile(path, max_bytes);
+  }
+
+  std::optional<std::string> Environment(const std::string& name) const override {
+    const std::wstring wide_name(name.begin(), name.end());  // Names are ASCII.
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return base::Utf8FromWide(value);
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

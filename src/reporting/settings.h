@@ -12,7 +12,9 @@ namespace reporting {
 
 // The letterhead lines, the logo path, where the settings were looked for (no report reads it), the
 // archival format and the accessibility standard asked for (empty: an ordinary PDF), and the
-// language a tagged report declares (empty: kDefaultLanguage).
+// language a tagged report declares (empty: kDefaultLanguage), and who signs the report (`sign`
+// empty: unsigned): a PKCS#12 file or a PEM key with its PEM chain, the file holding the key's
+// password, and the signature's reason and location.
 struct Settings {
   std::string line1;
   std::string line2;
@@ -22,6 +24,11 @@ struct Settings {
   std::string archive;
   std::string accessible;
   std::string language;
+  std::string sign;
+  std::string sign_chain;
+  std::string sign_password_file;
+  std::string sign_reason;
+  std::string sign_location;
 };
 
 // The one archival format the reports can be made in, as the "Archive" line names it.
@@ -71,7 +78,8 @@ std::vector<std::string> SettingsBlockLines(std::string_view block);
 SettingsLines SettingsFileLines(std::string_view content, const std::string& path);
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
-// "Line3", "Logo", "Archive", "Accessible", "Language", first match wins), the value is the text
+// "Line3", "Logo", "Archive", "Accessible", "Language", "SignPasswordFile", "SignChain", "SignReason",
+// "SignLocation", "Sign", first match wins), the value is the text
 // between the first and second "=", the last line of a key wins, and the record's `location`
 // becomes `location` once any line is seen.
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& location);

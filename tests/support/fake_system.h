@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,16 @@ class FakeSystem : public cli::System {
     if (write_error) return base::Status::Error(*write_error);
     return real_->WriteFileAtomically(path, pieces, durability);
   }
+  base::Result<std::string> ReadPrivateFile(const std::string& path, uint64_t max_bytes) override {
+    files_read.push_back(path);
+    if (read_error) return base::Status::Error(*read_error);
+    return real_->ReadPrivateFile(path, max_bytes);
+  }
+  std::optional<std::string> Environment(const std::string& name) const override {
+    auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
+  }
   bool IsRegularFile(const std::string& path) const override { return real_->IsRegularFile(path); }
   base::Result<std::string> SaveTarget(const std::string& path) const override {
     return real_->SaveTarget(path);
@@ -71,6 +82,7 @@ class FakeSystem : public cli::System {
   std::optional<std::string> write_error;   // WriteFileAtomically fails with this text when set.
   std::string program_result;               // What RunProgram reports ("" for status 0).
   std::time_t now = 1717430400;
+  std::map<std::string, std::string> environment;  // What Environment() finds.
 
   // What the tests read.
   std::vector<ProgramCall> calls;

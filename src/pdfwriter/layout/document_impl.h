@@ -1,6 +1,7 @@
 // The private state of the layout cursor, shared by the files that implement its operations.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ struct Document::Impl {
 
   bool compress = true;
   long long creation_time = 0;  // Seconds since 1970 UTC, set by the caller.
+  std::shared_ptr<const Signer> signer;  // Set: the saved file is signed.
+  SignatureFields signature;            // The signature's texts and room, when signed.
   bool finished = false;
 
   // --- document.cc ---
@@ -93,6 +96,8 @@ struct Document::Impl {
   base::Status Complete(Document& doc);
   // How the finished document is written.
   OutputOptions Output() const;
+  // Signs a file serialised with Output()'s placeholder; nothing when the document is unsigned.
+  base::Status Sign(PdfFile& file) const;
 
   // --- text_resolution.cc ---
   // How `text` is drawn: unchanged when texts are bytes or the text is ASCII; as Windows-1252 bytes

@@ -3,6 +3,8 @@
 
 #include "pdfwriter/layout/document.h"
 #include "pdfwriter/layout/document_impl.h"
+#include "pdfwriter/output/signature_placeholder.h"
+#include "pdfwriter/signing/signer.h"
 
 namespace pdf {
 
@@ -22,14 +24,36 @@ base::Status Document::Impl::Complete(Document& doc) {
 }
 
 OutputOptions Document::Impl::Output() const {
-  return OutputOptions{alias, compress, creation_time};
+  return OutputOptions{alias, compress, creation_time, signer ? &signature : nullptr};
+}
+
+base::Status Document::Impl::Sign(PdfFile& file) const {
+  if (!signer) return base::Status::Ok();
+  base::Status sealed = SealSignature(file, [this](const std::vector<std::string_view>& pieces) {
+    return signer->Sign(pieces);
+  });
+  if (!sealed.ok()) return base::Status::Error("cannot sign the report: " + sealed.message());
+  return sealed;
+}
+
+void Document::SetSigner(std::shared_ptr<const Signer> signer, std::string reason,
+                         std::string location) {
+  Impl& d = *impl_;
+  d.signature.room = signer ? signer->MaxSignatureSize() : 0;
+  d.signature.reason = std::move(reason);
+  d.signature.location = std::move(location);
+  d.signer = std::move(signer);
 }
 
 base::Result<std::string> Document::Finish() {
   Impl& d = *impl_;
   base::Status completed = d.Complete(*this);
   if (!completed.ok()) return completed;
-  return d.writer.Serialize(d.Output());
+  base::Result<PdfFile> file = d.writer.SerializeFile(d.Output());
+  if (!file.ok()) return file.status();
+  base::Status signed_file = d.Sign(file.value());
+  if (!signed_file.ok()) return signed_file;
+  return file.value().Join();
 }
 
 base::Status Document::Save(const FileWriter& write) {
@@ -39,6 +63,8 @@ base::Status Document::Save(const FileWriter& write) {
   // Written in pieces: the pages' compressed content, most of the file, is not copied first.
   base::Result<PdfFile> file = d.writer.SerializeFile(d.Output());
   if (!file.ok()) return file.status();
+  base::Status signed_file = d.Sign(file.value());
+  if (!signed_file.ok()) return signed_file;
   return write(file.value().Pieces());
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "pdfwriter/output/signature_placeholder.h"
+
 namespace pdf {
 
 // A PDF as written: the text the writer made, and the stream data it refers to where that is kept
@@ -21,6 +23,7 @@ struct PdfFile {
   };
   std::string text;
   std::vector<Held> held;
+  SignaturePlaceholder signature;  // In `text`; its room is 0 in an unsigned file.
 
   // The file's bytes as pieces in order: views of `text` and of the held bytes.
   std::vector<std::string_view> Pieces() const;

@@ -41,6 +41,10 @@ struct Numbering {
   int metadata = 0;       // Archival or tagged only (else 0): the XMP stream.
   int output_intent = 0;  // Archival only.
   int parent_tree = 0;    // Tagged only.
+  int signature_field = 0;    // Signed only: the field, one with its widget annotation.
+  int signature_value = 0;    // Signed only: the signature dictionary.
+  int signature_look = 0;     // Signed only: the widget's (empty) appearance.
+  int signature_element = 0;  // Signed and tagged: the field's Form element.
 
   int Page(size_t index) const {
     return tags != nullptr ? tags->PageObject(index) : first_page + 2 * static_cast<int>(index);
@@ -61,6 +65,12 @@ Numbering NumberObjects(const SerializerInput& input) {
   if (input.archival_title || input.tags != nullptr) numbers.metadata = numbers.first_free++;
   if (input.archival_title) numbers.output_intent = numbers.first_free++;
   if (input.tags != nullptr) numbers.parent_tree = numbers.first_free++;
+  if (input.signature != nullptr) {
+    numbers.signature_field = numbers.first_free++;
+    numbers.signature_value = numbers.first_free++;
+    numbers.signature_look = numbers.first_free++;
+    if (input.tags != nullptr) numbers.signature_element = numbers.first_free++;
+  }
   return numbers;
 }
 
@@ -77,6 +87,11 @@ void WriteCatalogue(ObjectWriter& writer, const SerializerInput& input,
     catalogue.append(" /MarkInfo << /Marked true >> /Lang ");
     catalogue.append(PdfTextString(input.language));
     catalogue.append(" /ViewerPreferences << /DisplayDocTitle true >>");
+  }
+  if (numbers.signature_field != 0) {
+    // SigFlags 3: the document has signatures and is to be changed only by appending.
+    catalogue.append(" /AcroForm << /Fields [").append(Ref(numbers.signature_field));
+    catalogue.append("] /SigFlags 3 >>");
   }
   catalogue.append(" >>");
   writer.End();
@@ -165,16 +180,25 @@ void WriteFonts(ObjectWriter& writer, const SerializerInput& input, const Number
 void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
                         const Numbering& numbers) {
   const tagging::StructureTree& tags = *input.tags;
+  // A signature field is a Form element of the root, found through the parent tree's key after
+  // the pages'.
+  const bool signed_field = numbers.signature_element != 0;
   std::string& root = writer.Begin(tags.RootNumber());
-  root.append("<< /Type /StructTreeRoot /K [").append(tags.RootKids()).append("] /ParentTree ");
+  root.append("<< /Type /StructTreeRoot /K [").append(tags.RootKids());
+  if (signed_field) root.append(" ").append(Ref(numbers.signature_element));
+  root.append("] /ParentTree ");
   root.append(Ref(numbers.parent_tree)).append(" /ParentTreeNextKey ");
-  root.append(std::to_string(tags.PageCount())).append(" >>");
+  root.append(std::to_string(tags.PageCount() + (signed_field ? 1 : 0))).append(" >>");
   writer.End();
   std::string& parents = writer.Begin(numbers.parent_tree);
   parents.append("<< /Nums [");
   for (size_t i = 0; i < tags.PageCount(); ++i) {
     if (i > 0) parents.push_back(' ');
     parents.append(std::to_string(i)).append(" ").append(Ref(tags.ParentArray(i)));
+  }
+  if (signed_field) {
+    parents.append(" ").append(std::to_string(tags.PageCount())).append(" ");
+    parents.append(Ref(numbers.signature_element));
   }
   parents.append("] >>");
   writer.End();
@@ -234,6 +258,9 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
     if (input.tags != nullptr) {
       out.append(" /StructParents ").append(std::to_string(i)).append(" /Tabs /S");
     }
+    if (i == 0 && numbers.signature_field != 0) {
+      out.append(" /Annots [").append(Ref(numbers.signature_field)).append("]");
+    }
     if (streams.has_second) {
       out.append(" /Contents [").append(Ref(number + 1)).append(" ").append(Ref(second));
       out.append("] >>");
@@ -246,6 +273,42 @@ bool WritePages(ObjectWriter& writer, const SerializerInput& input, const Number
     if (streams.has_second) WriteContentStream(writer, second, streams.second);
   }
   return true;
+}
+
+// The signature field with its widget: invisible (no area, an empty appearance) but printable, as
+// archival files need;
+// in a tagged file a Form element that names it. The signature dictionary comes last of all, so
+// that its placeholders are found after everything else in the file's text.
+void WriteSignatureField(ObjectWriter& writer, const SerializerInput& input,
+                         const Numbering& numbers) {
+  const int first_page = numbers.Page(0);
+  std::string& field = writer.Begin(numbers.signature_field);
+  field.append("<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /TU ");
+  field.append(PdfTextString("Report signature"));
+  field.append(" /F 132 /Rect [0 0 0 0] /P ").append(Ref(first_page));
+  field.append(" /V ").append(Ref(numbers.signature_value));
+  field.append(" /AP << /N ").append(Ref(numbers.signature_look)).append(" >>");
+  if (numbers.signature_element != 0) {
+    field.append(" /StructParent ").append(std::to_string(input.tags->PageCount()));
+  }
+  field.append(" >>");
+  writer.End();
+  writer.Stream(numbers.signature_look, "", false, " /Type /XObject /Subtype /Form /BBox [0 0 0 0]");
+  if (numbers.signature_element == 0) return;
+  std::string& element = writer.Begin(numbers.signature_element);
+  element.append("<< /Type /StructElem /S /Form /P ").append(Ref(input.tags->RootNumber()));
+  element.append(" /Pg ").append(Ref(first_page));
+  element.append(" /K << /Type /OBJR /Obj ").append(Ref(numbers.signature_field));
+  element.append(" /Pg ").append(Ref(first_page)).append(" >> /Alt ");
+  element.append(PdfTextString("Digital signature of the report")).append(" >>");
+  writer.End();
+}
+
+void WriteSignatureValue(ObjectWriter& writer, PdfFile& out, const SerializerInput& input,
+                         const Numbering& numbers) {
+  std::string& value = writer.Begin(numbers.signature_value);
+  out.signature = AppendSignatureDictionary(value, *input.signature, input.creation_time);
+  writer.End();
 }
 
 }  // namespace
@@ -275,6 +338,10 @@ base::Result<PdfFile> SerializePdf(const SerializerInput& input) {
     return base::Status::Error("compressing the colour profile failed");
   }
   if (input.tags != nullptr) WriteStructureTree(writer, input, numbers);
+  if (input.signature != nullptr) {
+    WriteSignatureField(writer, input, numbers);
+    WriteSignatureValue(writer, out, input, numbers);
+  }
   writer.Finish(kCatalog, kInfo, numbers.output_intent != 0);
   return out;
 }

@@ -71,6 +71,8 @@ struct SerializerInput {
   const tagging::StructureTree* tags = nullptr;
   std::string_view tagged_title;
   std::string_view language;
+  // Set: the file is signed; its signature's placeholder is written last (SealSignature fills it).
+  const SignatureFields* signature = nullptr;
 };
 
 // The whole PDF file, holding the kept content streams where they are. Fails only when

@@ -175,7 +175,7 @@ base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) co
   return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
                                       used_fonts_, images_, options.creation_time,
                                       archival_title_, tags_.get(), tagged_title_,
-                                      language_});
+                                      language_, options.signature});
 }
 
 void PageWriter::SetTagged(std::string title, std::string language) {

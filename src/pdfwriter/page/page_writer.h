@@ -37,6 +37,7 @@ struct OutputOptions {
   std::string_view page_count_alias;  // Replaced in page text by the page count; empty: none.
   bool compress = true;               // Flate-compress the page contents.
   long long creation_time = 0;        // Seconds since 1970 UTC.
+  const SignatureFields* signature = nullptr;  // Set: room for a signature (SealSignature).
 };
 
 class PageWriter {
