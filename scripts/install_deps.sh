@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libgif-dev
           libutf8proc-dev libfribidi-dev
+          # OpenSSL's libcrypto signs reports; the openssl command makes the tests' throwaway keys.
+          libssl-dev openssl
           libgtest-dev
           qpdf poppler-utils ghostscript mupdf-tools
           # Apache PDFBox Preflight, which validates the archival (PDF/A-1b) reports.

@@ -131,6 +131,35 @@ expect_no_leftovers() {
   if [ -d "$1" ] && find "$1" -name '*.tmp-*' | grep -q .; then fail "temporary files left in $1"; fi
 }
 
+# make_test_signer DIR PASSWORD: a throwaway CA and an ECDSA P-256 signer under it, made with the
+# host's openssl in DIR: ca.pem, signer.key (PEM), chain.pem (the signer's certificate, then the
+# CA's) and signer.p12 (PKCS#12 with PASSWORD). Keys are their owner's alone, as the program demands.
+make_test_signer() {
+  local dir=$1 password=$2
+  mkdir -p "$dir"
+  (
+    cd "$dir" && umask 077 &&
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 30 \
+      -subj "/CN=Throwaway CA" -addext "basicConstraints=critical,CA:true" \
+      -addext "keyUsage=critical,keyCertSign,cRLSign" &&
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout signer.key \
+      -out signer.csr -subj "/CN=Throwaway Signer" &&
+    printf 'keyUsage=critical,digitalSignature\n' >signer.ext &&
+    openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30 \
+      -extfile signer.ext -out signer.pem &&
+    cat signer.pem ca.pem >chain.pem &&
+    openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
+      -passout "pass:$password"
+  ) >"$dir/openssl.log" 2>&1 || { cat "$dir/openssl.log"; echo "cannot make the test signer" >&2; exit 1; }
+}
+
+# expect_signed FILE: poppler's pdfsig finds FILE's signature valid, covering the whole file.
+expect_signed() {
+  local said; said=$(pdfsig "$1" 2>&1) || true
+  grep -q "Signature Validation: Signature is Valid." <<<"$said" &&
+    grep -q "Total document signed" <<<"$said" || fail "pdfsig does not find $1 validly signed: $said"
+}
+
 finish_cases() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]

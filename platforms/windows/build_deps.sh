@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo, giflib, libdeflate, utf8proc
-# and FriBidi for the Windows build, from Debian's own source packages (Debian ships no mingw builds of them).
+# Builds static mingw-w64 libraries of zlib, libpng, libjpeg-turbo, giflib, libdeflate, utf8proc,
+# FriBidi and OpenSSL's libcrypto for the Windows build, from Debian's own source packages (Debian ships no mingw builds of them).
 #
 # usage: build_deps.sh [PREFIX]
 #   PREFIX  where include/ and lib/ go (default: build-win/deps in the checkout).
@@ -18,7 +18,7 @@ jobs=${GR_JOBS:-2}
 # build_NAME below compiles one from its unpacked source into $prefix. To add a library, add its entry
 # here and its build_NAME function.
 libraries=(zlib:zlib libpng1.6:libpng libjpeg-turbo:libjpeg giflib:giflib libdeflate:libdeflate
-           utf8proc:utf8proc fribidi:fribidi)
+           utf8proc:utf8proc fribidi:fribidi openssl:openssl)
 source_packages=("${libraries[@]%%:*}")
 
 log() { echo "== build_deps: $*"; }
@@ -178,6 +178,27 @@ build_fribidi() {
   extra_cflags="-DHAVE_CONFIG_H -I$config -I$src/lib" compile_archive fribidi "$src" libfribidi.a \
     "${files[@]}"
   install -D -m 644 -t "$prefix/include/fribidi" "$src"/lib/fribidi*.h "$config/fribidi-config.h"
+}
+
+# OpenSSL: libcrypto alone (PKCS#12, PEM, CMS, SHA-256, RSA and ECDSA for signed reports), static,
+# in C without assembler, and without the parts a report's signature never uses, to keep the build
+# short. No configuration file is ever read (the program starts the library without one).
+build_openssl() {
+  local src; src=$(source_dir openssl)
+  log "OpenSSL (libcrypto) from $(basename "$src")"
+  local build=$work/build-openssl
+  rm -rf "$build" && mkdir -p "$build"
+  (cd "$build" &&
+    perl "$src/Configure" mingw64 --cross-compile-prefix=$triple- --prefix="$prefix" \
+      --libdir=lib no-shared no-tests no-asm no-engine no-dso no-module no-legacy no-async \
+      no-sock no-srp no-ct no-ocsp no-cmp no-ts no-comp no-ui-console no-autoload-config \
+      no-camellia no-aria no-sm2 no-sm3 no-sm4 no-idea no-seed no-rc5 no-mdc2 no-whirlpool \
+      no-gost no-ec2m no-siphash >"$build.log" 2>&1 &&
+    make -j"$jobs" build_generated >>"$build.log" 2>&1 &&
+    make -j"$jobs" libcrypto.a >>"$build.log" 2>&1) || { tail -n 50 "$build.log"; exit 1; }
+  install -D -m 644 "$build/libcrypto.a" "$prefix/lib/libcrypto.a"
+  mkdir -p "$prefix/include/openssl"
+  install -m 644 "$src"/include/openssl/*.h "$build"/include/openssl/*.h "$prefix/include/openssl/"
 }
 
 main() {

@@ -429,4 +429,23 @@ expect_tagged out/tagged.pdf "Tagged Co." "Test Fit Report" "Welder Ana Rivera" 
   "North 7700 Half Mask" "Step" "Normal Breathing" "Overall" "Pass" "Ben Okafor" "Good Through:"
 end_case
 
+# A signed fit log with a PKCS#12 file, its password from the environment (never the command line),
+# and a wrong password refused with no file written.
+make_test_signer "$drive/keys" "wine pass"
+export GR_SIGN_PASSWORD="wine pass"
+run_case signed_p12 'D:\data\log.csv' 'D:\out\signed' -fl -pc \
+  "Line1=Signed Co.${crlf}Sign=D:\\keys\\signer.p12${crlf}SignReason=Fit test record"
+expect_status 0
+expect_pdf out/signed.pdf "Signed Co."
+expect_signed out/signed.pdf
+end_case
+export GR_SIGN_PASSWORD="not it"
+run_case signed_wrong_password 'D:\data\log.csv' 'D:\out\unsigned' -fl -pc \
+  "Sign=D:\\keys\\signer.p12"
+expect_status 255
+expect_log_line 'Cannot sign the report with D:\\keys\\signer\.p12: the password is wrong'
+expect_missing out/unsigned.pdf
+end_case
+unset GR_SIGN_PASSWORD
+
 finish_cases

@@ -54,17 +54,18 @@ std::string FirstLine(const std::string& text) {
 
 base::Result<std::shared_ptr<const pdf::Signer>> LoadReportSigner(
     const reporting::Settings& settings, System& system, std::time_t now) {
-  const std::string& path = settings.sign;
+  const reporting::SigningSettings& signing = settings.signing;
+  const std::string& path = signing.key;
   if (path.empty()) return std::shared_ptr<const pdf::Signer>();
   if (path.starts_with(kStorePrefix)) {
     return Refused(path, "signing with a key of the certificate store is not available in this build");
   }
 
   Secret password;
-  if (!settings.sign_password_file.empty()) {
+  if (!signing.password_file.empty()) {
     base::Result<std::string> read =
-        system.ReadPrivateFile(settings.sign_password_file, kMaxSigningFileBytes);
-    if (!read.ok()) return Refused(settings.sign_password_file, read.error());
+        system.ReadPrivateFile(signing.password_file, kMaxSigningFileBytes);
+    if (!read.ok()) return Refused(signing.password_file, read.error());
     Secret whole(std::move(read.value()));
     password = Secret(FirstLine(whole.text()));
   } else if (std::optional<std::string> variable = system.Environment(kSignPasswordVariable)) {
@@ -76,11 +77,11 @@ base::Result<std::shared_ptr<const pdf::Signer>> LoadReportSigner(
   const Secret key_bytes(std::move(key.value()));
   base::Result<std::unique_ptr<pdf::Signer>> signer = base::Status::Error("");
   if (pdf::Signer::LooksLikePem(key_bytes.text())) {
-    if (settings.sign_chain.empty()) {
+    if (signing.chain.empty()) {
       return Refused(path, "a PEM key needs its certificate chain, named by SignChain=");
     }
-    base::Result<std::string> chain = system.ReadFile(settings.sign_chain, kMaxSigningFileBytes);
-    if (!chain.ok()) return Refused(settings.sign_chain, chain.error());
+    base::Result<std::string> chain = system.ReadFile(signing.chain, kMaxSigningFileBytes);
+    if (!chain.ok()) return Refused(signing.chain, chain.error());
     signer = pdf::Signer::FromPem(key_bytes.text(), chain.value(), password.text());
   } else {
     signer = pdf::Signer::FromPkcs12(key_bytes.text(), password.text());

@@ -19,8 +19,8 @@ inline constexpr const char* kSignPasswordVariable = "GR_SIGN_PASSWORD";
 // Largest key, chain or password file read.
 inline constexpr uint64_t kMaxSigningFileBytes = 1ull << 20;
 
-// The signer of `settings.sign`, or none (null) when the settings name no key. The key file and the
-// password file must be their owner's alone; the password is `settings.sign_password_file`'s first
+// The signer of `settings.signing.key`, or none (null) when the settings name no key. The key file
+// and the password file must be their owner's alone; the password is the password file's first
 // line when that is set, else GR_SIGN_PASSWORD's value, else empty. Fails, naming the file and the
 // reason, when a file cannot be read or is open to others, the password is wrong, the key does not
 // match its certificate, or the certificate may not sign at `now`. The message never holds the

@@ -175,7 +175,8 @@ int Run::Execute() {
   std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
   if (!document) return DataUnusable();
   if (signer.value()) {
-    document->SetSigner(std::move(signer.value()), settings.sign_reason, settings.sign_location);
+    document->SetSigner(std::move(signer.value()), settings.signing.reason,
+                          settings.signing.location);
   }
   // A report needs no logo; the log says why it has none, in case one was meant.
   if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");

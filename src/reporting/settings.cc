@@ -71,11 +71,11 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
   if (key.find("Archive") != std::string_view::npos) return &settings.archive;
   if (key.find("Accessible") != std::string_view::npos) return &settings.accessible;
   if (key.find("Language") != std::string_view::npos) return &settings.language;
-  if (key.find("SignPasswordFile") != std::string_view::npos) return &settings.sign_password_file;
-  if (key.find("SignChain") != std::string_view::npos) return &settings.sign_chain;
-  if (key.find("SignReason") != std::string_view::npos) return &settings.sign_reason;
-  if (key.find("SignLocation") != std::string_view::npos) return &settings.sign_location;
-  if (key.find("Sign") != std::string_view::npos) return &settings.sign;
+  if (key.find("SignPasswordFile") != std::string_view::npos) return &settings.signing.password_file;
+  if (key.find("SignChain") != std::string_view::npos) return &settings.signing.chain;
+  if (key.find("SignReason") != std::string_view::npos) return &settings.signing.reason;
+  if (key.find("SignLocation") != std::string_view::npos) return &settings.signing.location;
+  if (key.find("Sign") != std::string_view::npos) return &settings.signing.key;
   return nullptr;
 }
 

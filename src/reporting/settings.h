@@ -10,11 +10,19 @@
 
 namespace reporting {
 
+// Who signs the report (`key` empty: nobody): a PKCS#12 file or a PEM key with its PEM chain, the
+// file holding the key's password, and the signature's reason and location.
+struct SigningSettings {
+  std::string key;
+  std::string chain;
+  std::string password_file;
+  std::string reason;
+  std::string location;
+};
+
 // The letterhead lines, the logo path, where the settings were looked for (no report reads it), the
-// archival format and the accessibility standard asked for (empty: an ordinary PDF), and the
-// language a tagged report declares (empty: kDefaultLanguage), and who signs the report (`sign`
-// empty: unsigned): a PKCS#12 file or a PEM key with its PEM chain, the file holding the key's
-// password, and the signature's reason and location.
+// archival format and the accessibility standard asked for (empty: an ordinary PDF), the language a
+// tagged report declares (empty: kDefaultLanguage), and who signs the report.
 struct Settings {
   std::string line1;
   std::string line2;
@@ -24,11 +32,7 @@ struct Settings {
   std::string archive;
   std::string accessible;
   std::string language;
-  std::string sign;
-  std::string sign_chain;
-  std::string sign_password_file;
-  std::string sign_reason;
-  std::string sign_location;
+  SigningSettings signing = {};
 };
 
 // The one archival format the reports can be made in, as the "Archive" line names it.

@@ -60,6 +60,20 @@ TEST(ParseSettingsTest, KeysAndValues) {
   }
 }
 
+TEST(ParseSettingsTest, SigningKeysEachFillTheirOwnField) {
+  const Settings settings =
+      ParseSettings({"SignPasswordFile=/keys/pass", "Sign=/keys/key.pem", "SignChain=/keys/chain.pem",
+                     "SignReason=Fit test record", "SignLocation=Line 4, Portland", "Line1=Acme"},
+                    "loc");
+  EXPECT_EQ(settings.signing.key, "/keys/key.pem");
+  EXPECT_EQ(settings.signing.chain, "/keys/chain.pem");
+  EXPECT_EQ(settings.signing.password_file, "/keys/pass");
+  EXPECT_EQ(settings.signing.reason, "Fit test record");
+  EXPECT_EQ(settings.signing.location, "Line 4, Portland");
+  EXPECT_EQ(settings.line1, "Acme");
+  EXPECT_EQ(ParseSettings({"Line1=a"}, "loc").signing.key, "");
+}
+
 TEST(ParseSettingsTest, ArchiveValues) {
   struct Case {
     const char* value;

@@ -4,6 +4,7 @@
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
@@ -39,6 +40,13 @@ using BioPtr = std::unique_ptr<BIO, FreeBio>;
 // the structure's headers, the algorithm identifiers, the three attributes with the certificate's
 // digest, and slack for length fields that grow by a byte.
 constexpr size_t kSignatureOverhead = 1024;
+
+// Starts the library without reading any configuration file: what signs a report is the settings'
+// key alone, never a file found where the library was built (on Windows, a folder any user could
+// make) or named by the environment.
+bool StartLibrary() {
+  return OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+}
 
 // A read-only memory BIO over `bytes`, which must outlive it.
 BioPtr MemoryBio(std::string_view bytes) {
@@ -115,6 +123,7 @@ base::Result<std::unique_ptr<Signer>> Complete(std::unique_ptr<Signer> signer, E
 
 base::Result<std::unique_ptr<Signer>> Signer::FromPkcs12(std::string_view bytes,
                                                          std::string_view password) {
+  if (!StartLibrary()) return Failure(LibraryReason("the signing library cannot start"));
   ERR_clear_error();
   BioPtr in = MemoryBio(bytes);
   if (!in) return Failure("it is too large");
@@ -148,6 +157,7 @@ base::Result<std::unique_ptr<Signer>> Signer::FromPkcs12(std::string_view bytes,
 base::Result<std::unique_ptr<Signer>> Signer::FromPem(std::string_view key_text,
                                                       std::string_view chain_text,
                                                       std::string_view password) {
+  if (!StartLibrary()) return Failure(LibraryReason("the signing library cannot start"));
   ERR_clear_error();
   BioPtr key_in = MemoryBio(key_text);
   if (!key_in) return Failure("it is too large");
