@@ -106,7 +106,7 @@ class Run {
   void MakePdfFolder();
   int Save(pdf::Document& document, const std::string& output_path, ReportKind kind);
   reporting::ReportContext Context() const {
-    return reporting::ReportContext{now_, system_.LocalZone(), LogoReader(system_)};
+    return reporting::ReportContext{now_, system_.LocalZone(), LogoReader(system_), signer_};
   }
 
   const std::vector<std::string>& args_;
@@ -118,6 +118,7 @@ class Run {
   bool pc_mode_ = false;
   bool saved_ = false;
   bool notice_sent_ = false;
+  std::shared_ptr<const pdf::Signer> signer_;  // Signs the report; none: unsigned.
 };
 
 int Run::Execute() {
@@ -170,14 +171,12 @@ int Run::Execute() {
     log_.Line(signer.error());
     return Fail();
   }
+  signer_ = std::move(signer.value());
 
   settings = WithReportLogo(*kind, std::move(settings));
   std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
   if (!document) return DataUnusable();
-  if (signer.value()) {
-    document->SetSigner(std::move(signer.value()), settings.signing.reason,
-                          settings.signing.location);
-  }
+
   // A report needs no logo; the log says why it has none, in case one was meant.
   if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");
   document->SetCreationTime(now_);

@@ -87,7 +87,7 @@ base::Result<CalibrationSummaryData> ReadCalibrationSummaryData(std::string text
 pdf::Document GenerateCalibrationSummary(const CalibrationSummaryData& summary, Settings settings,
                                          const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture,
-                                        ReportDocumentOptions(settings, kCalibrationTitle));
+                                        ReportDocumentOptions(settings, kCalibrationTitle, context.signer));
   const pdf::Point rule_start = list_table::DrawListLetterhead(doc, kCalibrationTitle, settings, context);
 
   doc.MoveTo(rule_start.x, rule_start.y);

@@ -397,7 +397,7 @@ pdf::Document GenerateFitReport(const FitReportData& report,
   const Names names = fit_parts::NamesOf(report);
 
   pdf::Document doc = NewReportDocument(pdf::Orientation::kPortrait, false, context.read_picture,
-                                        ReportDocumentOptions(settings, kTitle));
+                                        ReportDocumentOptions(settings, kTitle, context.signer));
   // A report that runs onto more pages numbers them like the list reports do.
   SetPageNumberFooter(doc);
   const double page_width = doc.PageSize().width;

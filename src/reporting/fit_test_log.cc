@@ -49,7 +49,7 @@ base::Result<FitTestLogData> ReadFitTestLogData(std::string text) {
 pdf::Document GenerateFitTestLog(const FitTestLogData& log, Settings settings,
                                  const ReportContext& context) {
   pdf::Document doc = NewReportDocument(pdf::Orientation::kLandscape, true, context.read_picture,
-                                        ReportDocumentOptions(settings, kFitTestLogTitle));
+                                        ReportDocumentOptions(settings, kFitTestLogTitle, context.signer));
   list_table::DrawListLetterhead(doc, kFitTestLogTitle, settings, context);
 
   // The table starts where the letterhead left y (the rule line) and keeps its 11-point font.

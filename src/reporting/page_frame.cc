@@ -74,12 +74,18 @@ void WriteParagraph(pdf::Document& doc, std::string_view type, double h, const s
 
 }  // namespace
 
-pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title) {
+pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title,
+                                           std::shared_ptr<const pdf::Signer> signer) {
   pdf::DocumentOptions options;
   options.title = std::move(title);
   options.archival = WantsPdfA1b(settings);
   options.tagged = WantsPdfUa1(settings);
   options.language = ReportLanguage(settings);
+  if (signer) {
+    options.signer = std::move(signer);
+    options.signature_reason = settings.signing.reason;
+    options.signature_location = settings.signing.location;
+  }
   return options;
 }
 

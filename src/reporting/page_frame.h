@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "base/time_zone.h"
@@ -33,8 +34,10 @@ struct Letterhead {
 };
 
 // The modes of a report's document titled `title`, chosen from the settings: archival when they ask
-// for PDF/A-1b, tagged in the report's language when they ask for PDF/UA-1, else ordinary.
-pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title);
+// for PDF/A-1b, tagged in the report's language when they ask for PDF/UA-1, else ordinary; signed
+// by `signer`, when given, with the settings' reason and location.
+pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string title,
+                                           std::shared_ptr<const pdf::Signer> signer = nullptr);
 
 // A new A4 document in points, made in the modes of `options`, with margins of 40, whose pictures
 // are read by `read_picture`; with `footer` the "Page n/{nb}" footer is installed. Page 1 is opened.

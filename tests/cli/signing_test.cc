@@ -204,13 +204,21 @@ TEST_F(SigningTest, EveryReportIsSignedWithRsaAndEcdsaKeysInEveryMode) {
                           "commons-logging.jar", "javax.activation.jar", "jaxb-api.jar"}) {
     class_path.append(class_path.empty() ? "" : ":").append("/usr/share/java/").append(jar);
   }
-  for (const std::string& pdf : archival) {
-    Finished checked = RunAndCapture(
-        {java, "-cp", class_path, "org.apache.pdfbox.preflight.Validator_A1b", pdf},
-        scratch_.path());
-    EXPECT_NE(checked.out.find("is a valid PDF/A-1b file"), std::string::npos)
-        << pdf << "\n" << checked.out << checked.err;
+  // Preflight's group mode: one run over the list, one XML result per file.
+  std::string list;
+  for (const std::string& pdf : archival) list += pdf + "\n";
+  const std::string list_file = dir_.Write("preflight_list.txt", list);
+  Finished checked = RunAndCapture({java, "-cp", class_path,
+                                    "org.apache.pdfbox.preflight.Validator_A1b", "xml", "group",
+                                    list_file},
+                                   scratch_.path());
+  const std::string xml = ReadFile(list_file + ".preflight.xml");
+  size_t valid = 0;
+  for (size_t at = xml.find(">true</isValid>"); at != std::string::npos;
+       at = xml.find(">true</isValid>", at + 1)) {
+    ++valid;
   }
+  EXPECT_EQ(valid, archival.size()) << xml.substr(0, 4000) << checked.err.substr(0, 2000);
 }
 
 TEST_F(SigningTest, TheSignatureHoldsTheChainAndTheThreeSignedAttributesOnly) {

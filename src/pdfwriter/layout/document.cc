@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pdfwriter/layout/document_impl.h"
+#include "pdfwriter/signing/signer.h"
 
 namespace pdf {
 namespace {
@@ -53,6 +54,11 @@ Document::Document(Orientation orientation, const DocumentOptions& options)
     impl_->writer.SetTagged(options.title, options.language);
   }
   if (options.archival) impl_->writer.SetArchival(options.title);
+  if (options.signer) {
+    impl_->signer = options.signer;
+    impl_->signature = {options.signature_reason, options.signature_location,
+                        options.signer->MaxSignatureSize()};
+  }
 }
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;

@@ -22,7 +22,6 @@ namespace pdf {
 
 class Font;
 class PageWriter;
-class Signer;
 
 // A text as the cursor draws it: Windows-1252 bytes in the current (standard) font, or UTF-8 in
 // `face`. `text` may point into `storage`, so it is never copied.
@@ -190,10 +189,6 @@ class Document {
   // Sets the creation and modification dates written to the document information, as seconds since
   // 1970 UTC. The writer reads no clock: unless this is called they are 1970-01-01.
   void SetCreationTime(long long seconds_since_epoch);
-  // Makes the saved file signed by `signer` over all of its bytes (a PAdES signature whose time is
-  // the creation time), with `reason` and `location` (UTF-8, empty: none) in the signature. The
-  // signature field is invisible; a tagged document tags it. A failed signature fails the save.
-  void SetSigner(std::shared_ptr<const Signer> signer, std::string reason, std::string location);
   // The uncompressed content stream of page `page` (1-based) as drawn so far.
   std::string PageContent(int page) const;
 

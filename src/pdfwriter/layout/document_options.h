@@ -4,9 +4,12 @@
 // was.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace pdf {
+
+class Signer;
 
 struct DocumentOptions {
   // The title an archival or tagged document declares in its document information and XMP (UTF-8).
@@ -19,6 +22,12 @@ struct DocumentOptions {
   bool tagged = false;
   // The language a tagged document declares, a BCP 47 tag ("en-US").
   std::string language;
+  // Set: the saved file is signed by this signer over all of its bytes, a PAdES signature whose
+  // time is the creation time, with `signature_reason` and `signature_location` (UTF-8; empty:
+  // none). Its field is invisible; a tagged document tags it. A failed signature fails the save.
+  std::shared_ptr<const Signer> signer;
+  std::string signature_reason;
+  std::string signature_location;
 };
 
 }  // namespace pdf

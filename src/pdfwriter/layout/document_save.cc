@@ -36,14 +36,6 @@ base::Status Document::Impl::Sign(PdfFile& file) const {
   return sealed;
 }
 
-void Document::SetSigner(std::shared_ptr<const Signer> signer, std::string reason,
-                         std::string location) {
-  Impl& d = *impl_;
-  d.signature.room = signer ? signer->MaxSignatureSize() : 0;
-  d.signature.reason = std::move(reason);
-  d.signature.location = std::move(location);
-  d.signer = std::move(signer);
-}
 
 base::Result<std::string> Document::Finish() {
   Impl& d = *impl_;
