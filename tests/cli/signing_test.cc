@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pdfwriter/signing/signer.h"
 #include "support/child_process.h"
 #include "support/fake_system.h"
 #include "support/run_harness.h"
@@ -106,6 +107,9 @@ class SigningTest : public ::testing::Test {
     delete key_folder_;
   }
   void SetUp() override {
+    if (pdf::Signer::FromPkcs12("", "").error() == pdf::kSigningUnavailable) {
+      GTEST_SKIP() << "this build has no signing library";
+    }
     ASSERT_EQ(keys_->error, "");
     system_.now = std::time(nullptr);
   }
