@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the arm64 packages' .pc files, not the host's (as Debian's cross pkg-config
+# wrappers do): a library found through it (OpenSSL's libcrypto) is then the target's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${GR_ARM_TRIPLE}/pkgconfig:/usr/share/pkgconfig)
 # Static archives only, so that nothing links against a shared library the instrument may lack.
 set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/static_libraries.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

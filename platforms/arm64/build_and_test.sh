@@ -19,7 +19,8 @@ toolchain=$repo/cmake/toolchains/aarch64-linux-gnu.cmake
 # The arm64 -dev packages of the libraries the program links (static archives from Debian, through
 # multiarch), and GoogleTest's for --unit-tests. A new library adds its package here.
 arm_dev=(zlib1g-dev:arm64 libpng-dev:arm64 libjpeg62-turbo-dev:arm64 libgif-dev:arm64
-         libdeflate-dev:arm64 libutf8proc-dev:arm64 libfribidi-dev:arm64 libgtest-dev:arm64)
+         libdeflate-dev:arm64 libutf8proc-dev:arm64 libfribidi-dev:arm64 libssl-dev:arm64
+         libgtest-dev:arm64)
 mkdir -p "$build"
 
 step_start=$SECONDS

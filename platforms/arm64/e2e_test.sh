@@ -190,6 +190,27 @@ expect_notices "Keltro_frontend no_target pdf_fail"
 end_case
 rm -f "$pdf"
 
+# A signed report, with a PEM key and its chain as on the instrument; a key that others may read is
+# refused before anything is drawn.
+make_test_signer "$root/keys" "unused"
+settings "Line1=Signed Co." "Sign=/keys/signer.key" "SignChain=/keys/chain.pem" \
+  "SignReason=Fit test record"
+run_case signed_pem log.csv signed -fl
+expect_status 0
+expect_notices "Keltro_frontend no_target pdf_done"
+expect_pdf "$pdf/signed.pdf" "Signed Co."
+expect_signed "$pdf/signed.pdf"
+end_case
+chmod 644 "$root/keys/signer.key"
+echo "earlier report" >"$pdf/signed.pdf"
+run_case signed_key_open log.csv signed -fl
+expect_status 255
+expect_log_line "Cannot sign the report with /keys/signer.key: others may read it"
+expect_notices "Keltro_frontend no_target pdf_fail"
+[ "$(cat "$pdf/signed.pdf")" = "earlier report" ] || fail "the earlier PDF was changed"
+end_case
+rm -rf "$root/keys"
+
 # PC mode on the instrument's build: the same PDF objects as the native program's.
 block=$(printf 'fd:%s\r\n%s\r\nsig:%s\r\nsig:%s' "$(head -n 1 "$data/fit_report.csv")" \
   "$(tail -n +2 "$data/fit_report.csv")" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")
