@@ -76,6 +76,19 @@ expect_pages out/fit.pdf 1
 expect_missing reporting/PDF
 end_case
 
+# The signature folders are found however Windows would spell the data's folder: forward
+# slashes, another letter case, a path relative to the current folder. A signature not found would
+# be the data file itself, which draws nothing and is logged.
+n=0
+for spelling in 'D:/data/tmp/fit.csv' 'D:\data\TMP\fit.csv' 'data\tmp\fit.csv'; do
+  n=$((n + 1))
+  run_case "ifr_signature_folders_$n" "$spelling" "D:\out\spelled$n" -ifr -pc 'D:\cfg\report.cfg'
+  expect_status 0
+  expect_empty_stderr
+  expect_same_pdf "out/spelled$n.pdf" out/fit.pdf
+  end_case
+done
+
 run_case ifr_inline \
   "$(inline_block "$data/fit_report.csv" "$(cat "$data/subject_signature.txt")" "$(cat "$data/operator_signature.txt")")" \
   'D:\out\inline.pdf' -ifr -pc "Line1=Inline Settings Co.${crlf}Line2=GIF logo${crlf}Logo=D:\\cfg\\logo.gif"
@@ -164,7 +177,8 @@ expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\nope.pd
 expect_log_line 'nope\.csv'
 end_case
 
-# Seven arguments: the usage text, then the failure notice, which cannot start on a PC.
+# Seven arguments: the usage text and nothing after it. A list holding -pc is a PC's, and the
+# Windows program never runs the instrument's notice program.
 run_case usage a b -cs -pc cfg extra
 expect_status 255
 expect_stdout_line 1 "Version: 2.1.13"
@@ -176,8 +190,7 @@ expect_stdout_line 6 $'-ifr\t\t\tIndividual Fit Report'
 expect_stdout_line 7 $'-cs\t\t\t\tCalibration Summary'
 expect_stdout_line 8 $'-fl\t\t\t\tFit Log Report'
 expect_stdout_line 9 "Generate PDF Report"
-sed -n 10p "$case_dir/stdout" | grep -q . || fail "no notice failure line after the usage text"
-[ "$(wc -l <"$case_dir/stdout")" -eq 10 ] || fail "more than one line after the usage text"
+[ "$(wc -l <"$case_dir/stdout")" -eq 9 ] || fail "a line after the usage text"
 expect_no_cr
 end_case
 
@@ -187,42 +200,37 @@ expect_status 255
 expect_stdout "Version: 2.1.13" "" "PC mode" 'D:\cfg\report.cfg' 'D:\out\*.pdf'
 end_case
 
-# Embedded mode on a PC: the fixed folders are on the current drive, and the done notice fails.
+# Embedded mode on a PC: the fixed folders are on the current drive, and no notice is sent.
 cp "$data/calibration.csv" tmp/cal.csv
 cp "$data/logo.png" reporting/Logo.png
 printf 'Line1=Embedded On A PC\n' >reporting/config/report.cfg
 run_case embedded_on_current_drive cal.csv emb -cs -PC
 expect_status 0
-expect_stdout_line 3 "Embedded mode"
-expect_stdout_line 4 "/reporting/config/report.cfg"
-sed -n 5p "$case_dir/stdout" | grep -q '^start /linux-obj/bin/ostrel: ' ||
-  fail "line 5 is not the done notice's failure"
-expect_stdout_line 6 "Finished Calibration Summary"
+expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" \
+  "Finished Calibration Summary"
 expect_pdf reporting/PDF/emb.pdf "Embedded On A PC" "LO-27"
 end_case
 
-# With a signalling program at \linux-obj\bin\ostrel on the current drive (a stub that logs its
-# arguments and prints on both streams), the notice starts it, waits, and reads its exit status.
+# A program planted at \linux-obj\bin\ostrel on the current drive (a stub that logs its arguments)
+# is never run by the Windows program: not after a saved report, not after a failed run, not after
+# a wrong argument count holding -pc (an unquoted path with blanks).
 mkdir -p linux-obj/bin
 x86_64-w64-mingw32-gcc -O2 -static -o linux-obj/bin/ostrel.exe "$repo/platforms/common/ostrel_stub.c"
-mv linux-obj/bin/ostrel.exe linux-obj/bin/ostrel    # the notice names it without an extension
-run_case notice_started cal.csv emb2 -cs
+mv linux-obj/bin/ostrel.exe linux-obj/bin/ostrel    # the notice would name it without an extension
+run_case notice_never_run cal.csv emb2 -cs
 expect_status 0
 expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" \
   "Finished Calibration Summary"
 expect_empty_stderr
-[ "$(cat linux-obj/notices.log 2>/dev/null)" = "Keltro_frontend no_target pdf_done" ] ||
-  fail "the stub was not run with the done notice's arguments"
 end_case
-rm -f linux-obj/notices.log
-
-echo 3 >linux-obj/exit_status
-run_case notice_exit_status nope.csv emb3 -xx
+run_case notice_never_run_failed nope.csv emb3 -xx
 expect_status 255
-expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg" "exit status 3"
-[ "$(cat linux-obj/notices.log 2>/dev/null)" = "Keltro_frontend no_target pdf_fail" ] ||
-  fail "the stub was not run with the failure notice's arguments"
+expect_stdout "Version: 2.1.13" "" "Embedded mode" "/reporting/config/report.cfg"
 end_case
+run_case notice_never_run_pc_count 'D:\data\cal.csv' 'D:\out\uq' -cs -pc 'D:\My' Reports '2024\x.cfg'
+expect_status 255
+end_case
+[ ! -e linux-obj/notices.log ] || fail "the planted notice program was run: $(cat linux-obj/notices.log)"
 rm -rf linux-obj
 
 # The same fit report from the .exe and from the native program: the same PDF objects, compared

@@ -12,8 +12,8 @@ Status NotAValidPath(std::string_view op, const std::string& path, const char* w
   return Status::Refusal(std::string(op) + " " + path + ": not a valid path (" + why + ")");
 }
 
-// The absolute form of `path` (the current folder and drive filled in, "." and ".." read, slashes
-// turned), or nothing when the system cannot make one.
+}  // namespace
+
 std::optional<std::wstring> FullPath(const std::wstring& path) {
   DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (size == 0) return std::nullopt;
@@ -23,8 +23,6 @@ std::optional<std::wstring> FullPath(const std::wstring& path) {
   full.resize(size);
   return full;
 }
-
-}  // namespace
 
 Result<std::wstring> WidePath(std::string_view op, const std::string& path) {
   if (path.find('\0') != std::string::npos) return NotAValidPath(op, path, "it holds a NUL byte");

@@ -1,6 +1,7 @@
 // Windows only: a path of the program (UTF-8) as the wide file functions take it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ Result<std::wstring> WidePath(std::string_view op, const std::string& path);
 // kLongPathLength, otherwise that full form in its extended-length form ("\\?\C:\..."), which
 // works past 260 characters whatever the system's long path policy.
 std::wstring SystemForm(const std::wstring& path);
+
+// The absolute form of `path` (the current folder and drive filled in, "." and ".." read, slashes
+// turned), or nothing when the system cannot make one.
+std::optional<std::wstring> FullPath(const std::wstring& path);
 
 // WidePath, then SystemForm.
 Result<std::wstring> SystemPath(std::string_view op, const std::string& path);

@@ -56,6 +56,7 @@ SettingsRead ReadSettingsSource(const std::string& source, System& system) {
   Source settings =
       SettingsSource(source, [&system](const std::string& path) { return system.IsRegularFile(path); });
   if (settings.is_inline()) {
+    read.inline_block = true;
     read.lines = reporting::SettingsBlockLines(settings.text);
     DecodeLines(read);
     return read;

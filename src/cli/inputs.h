@@ -44,6 +44,7 @@ struct SettingsRead {
   std::vector<std::string> lines;  // UTF-8.
   base::Status status;
   base::TextEncoding encoding = base::TextEncoding::kUtf8;  // What the source was written in.
+  bool inline_block = false;  // The source was taken as an inline block, not a path.
 };
 
 // Reads the settings from `source` (an inline block when it holds "=" and names no regular file,

@@ -13,9 +13,24 @@ std::string LogPrefix(std::time_t when, const base::TimeZone& zone) {
   return text;
 }
 
+std::string LoggedText(std::string message, FileNames names) {
+  if (names != FileNames::kUtf8) return message;
+  // A surrogate's three-byte form: ED, then A0 to BF, then a continuation byte. Replacing it with
+  // U+FFFD (EF BF BD) keeps the length.
+  for (size_t i = 0; i + 2 < message.size(); ++i) {
+    const auto byte = [&message](size_t at) { return static_cast<unsigned char>(message[at]); };
+    if (byte(i) == 0xED && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xBF &&
+        (byte(i + 2) & 0xC0) == 0x80) {
+      message.replace(i, 3, "\xEF\xBF\xBD");
+      i += 2;
+    }
+  }
+  return message;
+}
+
 void Log::Line(const std::string& message) {
   out_.flush();
-  err_ << LogPrefix(system_.Now(), system_.LocalZone()) << message;
+  err_ << LogPrefix(system_.Now(), system_.LocalZone()) << LoggedText(message);
   if (message.empty() || message.back() != '\n') err_ << '\n';
   err_.flush();
 }

@@ -12,6 +12,12 @@ namespace cli {
 // "YYYY/MM/DD HH:MM:SS " for `when` in the local time of `zone`.
 std::string LogPrefix(std::time_t when, const base::TimeZone& zone);
 
+// `message` as the log writes it where file names are `names`. Where they are Unicode text
+// (Windows), a surrogate kept in its own three-byte form (an argument or name with a surrogate
+// without its partner, which Windows allows; base::Utf8FromWide) becomes U+FFFD, so that the line
+// is well-formed UTF-8 for whatever reads the log. Where names are bytes the message is as given.
+std::string LoggedText(std::string message, FileNames names = kMachineFileNames);
+
 // Writes log lines to `err`, stamped with the time and in the zone that `system` reports. Console lines waiting on
 // `out` are flushed first so that both streams keep their order when they share a terminal or pipe.
 class Log {

@@ -1,7 +1,10 @@
 #include "cli/paths.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
+
+#include "base/ascii.h"
 
 namespace cli {
 namespace {
@@ -120,7 +123,42 @@ Source InFixedFolder(Source source) {
   return source;
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Whether `path` holds the component "tmp" (any letter case) at `at`, between separators.
+bool IsTmpComponentAt(const std::string& path, size_t at) {
+  constexpr size_t kLength = 5;  // Separator, "tmp", separator.
+  if (at + kLength > path.size() || !IsSeparator(path[at]) || !IsSeparator(path[at + 4])) {
+    return false;
+  }
+  return base::EqualsIgnoringAsciiCase(std::string_view(path).substr(at + 1, 3), "tmp");
+}
+
+// Every "tmp" component of `path`, followed by `folder` and the separator that followed it.
+std::string InsertAfterEveryTmpComponent(const std::string& path, const std::string& folder) {
+  std::string result;
+  size_t copied = 0;
+  for (size_t at = 0; at < path.size(); ++at) {
+    if (!IsTmpComponentAt(path, at)) continue;
+    const size_t after = at + 5;
+    result.append(path, copied, after - copied).append(folder).push_back(path[at + 4]);
+    copied = after;
+    at = after - 2;  // The closing separator may open the next "tmp" component.
+  }
+  return copied == 0 ? path : result.append(path, copied, std::string::npos);
+}
+
 }  // namespace
+
+std::string SignaturePathBeside(const std::string& data_path, const std::string& folder,
+                                const SignatureFolders& folders) {
+  if (folders.match == SignatureFolders::Match::kExact) {
+    return ReplaceAll(data_path, "\\tmp\\", "\\tmp\\" + folder + "\\");
+  }
+  const std::string full = folders.full_path ? folders.full_path(data_path) : data_path;
+  const std::string beside = InsertAfterEveryTmpComponent(full, folder);
+  return beside == full ? data_path : beside;
+}
 
 base::Status CheckOutputName(const std::string& name) {
   if (name.empty()) return RefusedName("output", name, "it is empty");
@@ -146,13 +184,14 @@ Source SettingsSource(std::string text, const FileTest& names_file) {
 }
 
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,
-                                    const std::string& root, const FileTest& names_file) {
+                                    const std::string& root, const FileTest& names_file,
+                                    const SignatureFolders& folders) {
   if (StartsWith(data_arg, kInlineDataMark)) return InlineSources(data_arg, pc_mode);
   if (pc_mode) {
     // The desktop application keeps the signatures in folders beside the data's "\tmp\" folder.
     return Sources{DataSource(data_arg, names_file),
-                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\sub_sigs\\"), names_file),
-                   DataSource(ReplaceAll(data_arg, "\\tmp\\", "\\tmp\\op_sigs\\"), names_file)};
+                   DataSource(SignaturePathBeside(data_arg, "sub_sigs", folders), names_file),
+                   DataSource(SignaturePathBeside(data_arg, "op_sigs", folders), names_file)};
   }
   return Sources{InFixedFolder(DataSource(root + kDataFolder + data_arg, names_file)),
                  InFixedFolder(DataSource(root + kSubjectSigFolder + data_arg, names_file)),

@@ -56,13 +56,37 @@ struct Sources {
   Source operator_signature;
 };
 
+// How PC mode finds the signature folders of a data path (`tmp\sub_sigs\` and `tmp\op_sigs\`
+// beside the data's `tmp\` folder). kExact: the text "\tmp\" as written, case included, as the
+// desktop application names it. kWindows: the folder as Windows names it, a component "tmp" in any
+// letter case between either separators, in the path made full first (`full_path`: a relative
+// path, or one relative to a drive, as the system completes it), so that "D:/data/tmp/fit.csv",
+// "D:\data\TMP\fit.csv" and a relative "tmp\fit.csv" all find their signatures.
+struct SignatureFolders {
+  enum class Match { kExact, kWindows };
+  Match match = Match::kExact;
+  std::function<std::string(const std::string&)> full_path;  // kWindows only; none: as given.
+};
+// The rule of the machine the program runs on.
+#if defined(_WIN32)
+inline constexpr SignatureFolders::Match kMachineSignatureFolders = SignatureFolders::Match::kWindows;
+#else
+inline constexpr SignatureFolders::Match kMachineSignatureFolders = SignatureFolders::Match::kExact;
+#endif
+
+// PC mode's signature path in the folder `folder` ("sub_sigs" or "op_sigs") beside the data path's
+// "tmp" folder, matched as `folders` says; the data path itself when it has no such folder.
+std::string SignaturePathBeside(const std::string& data_path, const std::string& folder,
+                                const SignatureFolders& folders = {});
+
 // Derives the sources from the data argument. An argument beginning with "fd:" is an inline block
 // split at CR LF; it is refused when it has fewer parts than the mode uses. Fixed folders of
 // embedded mode are prefixed with `root`, and their paths refuse symbolic links.
 // The parts of an inline block are judged by their characters alone; `names_file` serves the paths
-// derived from a data argument that is no inline block.
+// derived from a data argument that is no inline block, and `folders` finds PC mode's signatures.
 base::Result<Sources> DeriveSources(const std::string& data_arg, bool pc_mode,
-                                    const std::string& root, const FileTest& names_file = NoFile);
+                                    const std::string& root, const FileTest& names_file = NoFile,
+                                    const SignatureFolders& folders = {});
 
 // Embedded mode takes plain file names, not paths: a name must name a file right in its fixed
 // folder. A name holding a ".." component, a "/" or a byte below 0x20 is refused, and so is an empty

@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,47 @@ constexpr const char* kUserSettingsFile = "\\config\\report.cfg";
 
 // Named in the usage text when the process was started without even argument 0.
 constexpr const char* kDefaultProgramName = "generate_report";
+
+// The PC mode switch.
+constexpr const char* kPcSwitch = "-pc";
+
+// Only the instrument has a front end to tell: a Windows PC never runs the notice program, which on
+// a PC could be any program planted at its path on the current drive.
+#if defined(_WIN32)
+constexpr bool kMachineMayBeTheInstrument = false;
+#else
+constexpr bool kMachineMayBeTheInstrument = true;
+#endif
+
+// Whether a run with `args` sends the completion notice: on the instrument, and only for an
+// argument list without "-pc" anywhere. A list that holds it is a PC's whatever its count or order
+// (an unquoted path with blanks spreads over several arguments), and a PC has no front end.
+bool SendsNotices(const std::vector<std::string>& args) {
+  if (!kMachineMayBeTheInstrument) return false;
+  for (const std::string& arg : args) {
+    if (arg == kPcSwitch) return false;
+  }
+  return true;
+}
+
+// Whether a text taken as inline data looks like what a user meant as a path: one line starting
+// with a drive letter and a separator, or with a separator.
+bool LooksLikeAPath(const std::string& text) {
+  if (text.empty() || text.find_first_of("\r\n") != std::string::npos) return false;
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  const bool drive = text.size() >= 3 &&
+                     ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+                     text[1] == ':' && separator(text[2]);
+  return drive || separator(text[0]);
+}
+
+// Whether the points of a signature draw anything: a stroke needs two visible points in a row.
+bool DrawsAStroke(const reporting::SignaturePoints& points) {
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (points[i - 1].visible && points[i].visible) return true;
+  }
+  return false;
+}
 
 enum class ReportKind { kFitReport, kCalibrationSummary, kFitTestLog };
 
@@ -81,7 +123,13 @@ void PrintUsage(const std::vector<std::string>& args, std::ostream& out) {
 class Run {
  public:
   Run(const std::vector<std::string>& args, System& system, std::ostream& out, std::ostream& err)
-      : args_(args), system_(system), out_(out), log_(system, out, err), now_(system.Now()) {}
+      : args_(args),
+        system_(system),
+        out_(out),
+        log_(system, out, err),
+        now_(system.Now()),
+        pc_mode_(args.size() >= 5 && args[4] == kPcSwitch),
+        sends_notices_(!pc_mode_ && SendsNotices(args)) {}
 
   int Execute();
   // Execute, with memory running out turned into a failed run.
@@ -90,8 +138,9 @@ class Run {
  private:
   reporting::Settings ReadSettings();
   reporting::Settings ReadUserFolderSettings();
-  std::optional<std::string> UserSettingsFolder() const;
-  SettingsRead ReadAndEchoSettings(const std::string& source);
+  std::vector<std::string> UserSettingsFolders() const;
+  SettingsRead ReadAndEchoSettings(const std::string& source, const std::string& also_tried = "");
+  void LogInlineTakenForAPath(const std::string& text, const char* what);
   std::optional<std::string> ReadTestData(const Sources& sources);
   base::Result<base::DecodedText> ReadDataText(const Sources& sources);
   reporting::SignaturePoints ReadSignature(const Source& source, const char* whose);
@@ -115,22 +164,30 @@ class Run {
   Log log_;
   // The run's one clock reading: the "Generated" date line and the PDF's creation date.
   const std::time_t now_;
-  bool pc_mode_ = false;
+  const bool pc_mode_;
+  // Never on a PC: not with -pc anywhere in the list, and never from the Windows program.
+  const bool sends_notices_;
   bool saved_ = false;
   bool notice_sent_ = false;
   std::shared_ptr<const pdf::Signer> signer_;  // Signs the report; none: unsigned.
 };
 
 int Run::Execute() {
-  pc_mode_ = args_.size() >= 5 && args_[4] == "-pc";
   out_ << (pc_mode_ ? "PC mode" : "Embedded mode") << '\n';
 
+  SignatureFolders folders;
+  folders.match = kMachineSignatureFolders;
+  folders.full_path = [this](const std::string& path) { return system_.FullPath(path); };
   base::Result<Sources> sources =
       DeriveSources(args_[1], pc_mode_, system_.Root(),
-                    [this](const std::string& path) { return system_.IsRegularFile(path); });
+                    [this](const std::string& path) { return system_.IsRegularFile(path); },
+                    folders);
   if (!sources.ok()) {
     log_.Line(sources.error());
     return Fail();
+  }
+  if (pc_mode_ && sources.value().data.is_inline() && !args_[1].starts_with(kInlineDataMark)) {
+    LogInlineTakenForAPath(args_[1], "test data");
   }
   reporting::Settings settings = ReadSettings();
   if (reporting::HasUnknownArchive(settings)) {
@@ -196,7 +253,7 @@ int Run::ExecuteWithinMemory() {
   }
   try {
     if (saved_) {
-      if (!pc_mode_) SendNoticeOnce(true);
+      if (sends_notices_) SendNoticeOnce(true);
       return kSaved;
     }
     log_.Line(kOutOfMemory);
@@ -231,35 +288,62 @@ reporting::Settings Run::ReadSettings() {
 }
 
 // The source is named on the console as it is read, the whole block when it is inline. A file that
-// cannot be read is logged with the system's reason; the run goes on with what was read.
-SettingsRead Run::ReadAndEchoSettings(const std::string& source) {
+// cannot be read is logged with the system's reason (and `also_tried`, the other places that held
+// none); the run goes on with what was read.
+SettingsRead Run::ReadAndEchoSettings(const std::string& source, const std::string& also_tried) {
   SettingsRead read = ReadSettingsSource(source, system_);
   out_ << read.echo << '\n';
   if (!read.status.ok()) {
     log_.Line("cannot read the settings file " + source + ": " +
-              SystemReason(read.status.message(), source));
+              SystemReason(read.status.message(), source) + also_tried);
   }
+  if (read.inline_block) LogInlineTakenForAPath(source, "settings");
   return read;
+}
+
+// A user who meant a path and mistyped it would otherwise read of fields or settings that make no
+// sense, or of nothing at all.
+void Run::LogInlineTakenForAPath(const std::string& text, const char* what) {
+  if (!LooksLikeAPath(text)) return;
+  log_.Line("no file \"" + text + "\" exists: the argument is taken as inline " + what);
 }
 
 // The desktop application keeps the settings under the user's Documents folder, written with
 // backslashes as on its home system.
+// The first of the user's settings folders that holds a settings file is read; when none does, the
+// first is read for its error, and the log names the others tried as well.
 reporting::Settings Run::ReadUserFolderSettings() {
-  std::optional<std::string> folder = UserSettingsFolder();
-  if (!folder) {
+  const std::vector<std::string> folders = UserSettingsFolders();
+  if (folders.empty()) {
     // Without a home folder there is no settings file to read: the same as a missing one.
     out_ << "Config File Empty or Missing\n";
     return reporting::Settings{};
   }
-  SettingsRead read = ReadAndEchoSettings(*folder + kUserSettingsFile);
+  std::string folder = folders.front();
+  std::string also_tried;
+  bool found = false;
+  for (const std::string& candidate : folders) {
+    if (system_.IsRegularFile(candidate + kUserSettingsFile)) {
+      folder = candidate;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    for (size_t i = 1; i < folders.size(); ++i) {
+      also_tried += (i == 1 ? " (nor is there one at " : ", nor at ") + folders[i] +
+                    kUserSettingsFile;
+    }
+    if (!also_tried.empty()) also_tried += ")";
+  }
+  SettingsRead read = ReadAndEchoSettings(folder + kUserSettingsFile, also_tried);
   if (read.lines.empty()) out_ << "Config File Empty or Missing\n";
-  return ParseSettingsRead(read, *folder, kMachineFileNames);
+  return ParseSettingsRead(read, folder, kMachineFileNames);
 }
 
-// The settings folder under the home folder's Documents; when that holds no settings file, the one
-// under the Documents folder the system keeps elsewhere (a redirected or synced one), if that holds
-// one. None without either folder.
-std::optional<std::string> Run::UserSettingsFolder() const {
+// The settings folder under the home folder's Documents, then the one under the Documents folder
+// the system keeps elsewhere (a redirected or synced one), as far as the system knows them.
+std::vector<std::string> Run::UserSettingsFolders() const {
   std::vector<std::string> folders;
   if (std::optional<std::string> home = system_.HomeFolder()) {
     folders.push_back(*home + "\\Documents" + kUserSettingsFolder);
@@ -267,11 +351,7 @@ std::optional<std::string> Run::UserSettingsFolder() const {
   if (std::optional<std::string> documents = system_.DocumentsFolder()) {
     folders.push_back(*documents + kUserSettingsFolder);
   }
-  if (folders.empty()) return std::nullopt;
-  for (const std::string& folder : folders) {
-    if (system_.IsRegularFile(folder + kUserSettingsFile)) return folder;
-  }
-  return folders.front();
+  return folders;
 }
 
 // Only the calibration summary's logo depends on the mode; the others show the settings' logo.
@@ -303,10 +383,12 @@ base::Result<base::DecodedText> Run::ReadDataText(const Sources& sources) {
 }
 
 // The points of one signature as they are drawn. An unreadable signature only leaves its line
-// without a drawing; one refused on purpose is said in the log, and so is one thinned to the most
-// points drawn. Its text is gone before the next signature is read.
+// without a drawing; one refused on purpose is said in the log, and so are one thinned to the most
+// points drawn and one read whole that draws nothing (most often the wrong file, such as the test
+// data itself). Its text is gone before the next signature is read.
 reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* whose) {
   reporting::SignatureReading reading;
+  bool read_whole = false;
   size_t written = 0;  // The points the text writes, without the pen lift after a final LF.
   {
     base::Result<std::string> text = ReadSignatureText(source, system_);
@@ -315,6 +397,7 @@ reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* 
                   : base::Result<reporting::SignatureReading>(text.status());
     if (read.ok()) {
       reading = std::move(read).value();
+      read_whole = true;
       if (reading.read > reading.points.size()) {
         written = reporting::SignatureLinesWritten(text.value());
       }
@@ -328,6 +411,11 @@ reporting::SignaturePoints Run::ReadSignature(const Source& source, const char* 
     log_.Line(std::string("the ") + whose + " signature has " + std::to_string(written) +
               " points, thinned evenly to " + std::to_string(reading.points.size()) +
               " for drawing");
+  }
+  if (read_whole && !DrawsAStroke(reading.points)) {
+    log_.Line(std::string("the ") + whose + " signature " +
+              (source.is_inline() ? std::string("given inline") : "in " + source.text) +
+              " holds no points to draw: its signature line stays blank");
   }
   return std::move(reading.points);
 }
@@ -396,7 +484,7 @@ int Run::DataUnusable() {
 
 // The notice for a refused run goes out on the instrument only.
 int Run::Fail() {
-  if (!pc_mode_) SendNoticeOnce(false);
+  if (sends_notices_) SendNoticeOnce(false);
   return kFailed;
 }
 
@@ -432,7 +520,7 @@ int Run::Save(pdf::Document& document, const std::string& output_path, ReportKin
     return Fail();
   }
   saved_ = true;
-  if (!pc_mode_) SendNoticeOnce(true);
+  if (sends_notices_) SendNoticeOnce(true);
   out_ << FinishMessage(kind) << '\n';
   return kSaved;
 }
@@ -444,8 +532,8 @@ int RunGenerateReport(const std::vector<std::string>& args, System& system, std:
   out << "Version: " << build_info::kVersion << "\n\n";
   if (args.size() < 4 || args.size() > 6) {
     PrintUsage(args, out);
-    // The mode is not known yet, so the failure notice is tried in PC mode too.
-    SendFailureNotice(system, out);
+    // The mode is not known yet: the failure notice goes out unless the list is a PC's.
+    if (SendsNotices(args)) SendFailureNotice(system, out);
     return kFailed;
   }
   Run run(args, system, out, err);

@@ -61,6 +61,10 @@ class System {
   virtual base::Status WriteFileAtomically(const std::string& path,
                                            const std::vector<std::string_view>& pieces,
                                            base::Durability durability) = 0;
+  // The full form of `path` as the system completes a relative one (on Windows the current drive
+  // and folder filled in, "." and ".." read, slashes turned into backslashes); `path` itself where
+  // the program needs no such form (POSIX) or the system can make none.
+  virtual std::string FullPath(const std::string& path) const { return path; }
   // Whether `path` names an existing regular file (after symbolic links).
   virtual bool IsRegularFile(const std::string& path) const = 0;
   // Creates `path` and any missing parents; an existing folder is fine.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,13 @@ class RealSystem : public System {
     const wchar_t* value = _wgetenv(wide_name.c_str());
     if (value == nullptr) return std::nullopt;
     return base::Utf8FromWide(value);
+  }
+
+  std::string FullPath(const std::string& path) const override {
+    std::optional<std::wstring> wide = base::WideFromUtf8(path);
+    if (!wide || wide->find(L'\0') != std::wstring::npos) return path;
+    std::optional<std::wstring> full = base::FullPath(*wide);
+    return full ? base::Utf8FromWide(*full) : path;
   }
 
   std::time_t Now() const override { return std::time(nullptr); }

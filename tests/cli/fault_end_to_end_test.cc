@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 using fault_testing::FolderEntries;
 using fault_testing::kEarlierPdf;
@@ -50,11 +57,18 @@ class FaultEndToEndTest : public ::testing::Test {
     return testing_support::RunAndCapture(argv, temp_.path());
   }
 
-  // A PC-mode fit report of the examples into Folder()/r1.pdf. (Unlike the list reports, it makes
-  // no "/reporting/PDF/" folder on the machine: the namespaces here isolate mounts, not folders.)
+  // A PC-mode fit report of the examples into Folder()/r1.pdf, its data and signatures given
+  // inline. (Unlike the list reports, it makes no "/reporting/PDF/" folder on the machine: the
+  // namespaces here isolate mounts, not folders.)
   std::vector<std::string> FitReportInto() const {
-    return {kExamples + "/fit_report.csv", Folder() + "/r1", "-ifr", "-pc",
-            "Logo=" + kExamples + "/logo.png"};
+    const std::string data = WholeFile(kExamples + "/fit_report.csv");
+    const size_t first_end = data.find('\n');
+    const std::string block = "fd:" + data.substr(0, first_end) + "\r\n" +
+                              data.substr(first_end + 1) + "\r\nsig:" +
+                              WholeFile(kExamples + "/subject_signature.txt") +
+                              "\r\nsig:" +
+                              WholeFile(kExamples + "/operator_signature.txt");
+    return {block, Folder() + "/r1", "-ifr", "-pc", "Logo=" + kExamples + "/logo.png"};
   }
 
   std::string Folder() const { return temp_.File("out"); }

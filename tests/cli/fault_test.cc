@@ -406,10 +406,15 @@ TEST_F(FaultTest, UnusableSignaturesLeaveTheirLinesEmpty) {
   std::filesystem::create_directories(Root() + "/data/Subject_Sigs/t1.csv");
   Outcome outcome = Run({"gr", "t1.csv", "r1", "-ifr"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  // The folder is refused with a log line; the unreadable points pass without a word.
-  EXPECT_TRUE(MatchesLogLine(outcome.err, "read " + Escaped(Root()) +
-                                              "/data/Subject_Sigs/t1\\.csv: Is a directory"))
-      << outcome.err;
+  // The folder is refused with a log line; the file of unreadable points is read, draws nothing
+  // and says so.
+  const std::string expected =
+      testing_support::LogLinePattern("read " + Escaped(Root()) +
+                                      "/data/Subject_Sigs/t1\\.csv: Is a directory") +
+      testing_support::LogLinePattern("the operator's signature in " + Escaped(Root()) +
+                                      "/data/Operator_Sigs/t1\\.csv holds no points to draw: its "
+                                      "signature line stays blank");
+  EXPECT_TRUE(std::regex_match(outcome.err, std::regex(expected))) << outcome.err;
   EXPECT_EQ(Notices(), Names{"pdf_done"});
   ExpectSoundPdf(PdfFolder() + "/r1.pdf");
 }

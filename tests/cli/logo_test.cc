@@ -42,7 +42,12 @@ class LogoTest : public testing_support::RunControlTest {
     const std::string data = report == "-ifr"  ? testing_support::kFitReport + "ppe:Gloves\n"
                              : report == "-cs" ? testing_support::kCalibration
                                                : testing_support::kFitLog;
-    return {"gr", temp_.Write("data.csv", data), temp_.File("r1"), report, "-pc", settings};
+    // The fit report's signatures beside the data's "\tmp\" folder, as the desktop application
+    // keeps them.
+    temp_.Write("d\\tmp\\sub_sigs\\data.csv", "200,50\n210,55\n");
+    temp_.Write("d\\tmp\\op_sigs\\data.csv", "200,50\n210,55\n");
+    return {"gr", temp_.Write("d\\tmp\\data.csv", data), temp_.File("r1"), report, "-pc",
+            settings};
   }
   std::string Pdf() const { return temp_.File("r1.pdf"); }
 };

@@ -213,5 +213,55 @@ TEST(SourceTest, OnlyTheInstrumentsFixedFolderPathsRefuseLinks) {
   }
 }
 
+// Windows names a folder in any letter case and takes either separator, so the signature folders
+// are found beside a "tmp" folder however the data path spells it; a relative path is made full
+// first, as the system completes it.
+TEST(SignaturePathBesideTest, OnWindowsTheTmpFolderIsMatchedAsWindowsMatchesIt) {
+  struct Case {
+    const char* name;
+    std::string data_path;
+    std::string subject_signature;
+  };
+  const std::vector<Case> cases = {
+      {"backslashes", "C:\\data\\tmp\\t1.csv", "C:\\data\\tmp\\sub_sigs\\t1.csv"},
+      {"forward slashes", "D:/data/tmp/fit.csv", "D:/data/tmp/sub_sigs/fit.csv"},
+      {"upper case", "D:\\data\\TMP\\fit.csv", "D:\\data\\TMP\\sub_sigs\\fit.csv"},
+      {"mixed separators", "D:\\data/Tmp\\fit.csv", "D:\\data/Tmp\\sub_sigs\\fit.csv"},
+      {"relative, made full first", "tmp\\fit.csv", "C:\\work\\tmp\\sub_sigs\\fit.csv"},
+      {"every tmp folder", "C:\\tmp\\a\\TMP\\b.csv", "C:\\tmp\\sub_sigs\\a\\TMP\\sub_sigs\\b.csv"},
+      {"tmp twice in a row", "C:\\tmp\\tmp\\b.csv", "C:\\tmp\\sub_sigs\\tmp\\sub_sigs\\b.csv"},
+      {"no tmp folder: the data path", "C:\\data\\fit.csv", "C:\\data\\fit.csv"},
+      {"tmp only as part of a name", "C:\\data\\tmpx\\xtmp\\tmp.csv", "C:\\data\\tmpx\\xtmp\\tmp.csv"},
+  };
+  SignatureFolders windows;
+  windows.match = SignatureFolders::Match::kWindows;
+  windows.full_path = [](const std::string& path) {
+    return path.size() > 1 && path[1] == ':' ? path : "C:\\work\\" + path;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SignaturePathBeside(c.data_path, "sub_sigs", windows), c.subject_signature);
+    base::Result<Sources> sources = DeriveSources(c.data_path, true, "", NoFile, windows);
+    ASSERT_TRUE(sources.ok());
+    EXPECT_EQ(sources.value().data.text, c.data_path);
+    EXPECT_EQ(sources.value().subject_signature.text, c.subject_signature);
+    std::string op = c.subject_signature;
+    if (op != c.data_path) {
+      for (size_t at = op.find("sub_sigs"); at != std::string::npos; at = op.find("sub_sigs")) {
+        op.replace(at, 8, "op_sigs");
+      }
+    }
+    EXPECT_EQ(sources.value().operator_signature.text, op);
+  }
+  // Elsewhere the desktop application's own spelling is matched exactly, case included.
+  EXPECT_EQ(SignaturePathBeside("D:\\data\\TMP\\fit.csv", "sub_sigs"), "D:\\data\\TMP\\fit.csv");
+  EXPECT_EQ(SignaturePathBeside("D:/data/tmp/fit.csv", "sub_sigs"), "D:/data/tmp/fit.csv");
+#if defined(_WIN32)
+  EXPECT_EQ(kMachineSignatureFolders, SignatureFolders::Match::kWindows);
+#else
+  EXPECT_EQ(kMachineSignatureFolders, SignatureFolders::Match::kExact);
+#endif
+}
+
 }  // namespace
 }  // namespace cli

@@ -76,7 +76,7 @@ TEST_F(RunTest, WrongArgumentCountsPrintTheUsageAndSendTheFailureNotice) {
       {{}, "generate_report"},
       {{"gr"}, "gr"},
       {{"gr", "a", "b"}, "gr"},
-      {{"./gr", "a", "b", "-fl", "-pc", "cfg=x", "extra"}, "./gr"},
+      {{"./gr", "a", "b", "-fl", "-PC", "cfg=x", "extra"}, "./gr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
@@ -252,7 +252,9 @@ TEST_F(RunTest, InlineBlocksWithTooFewPartsAreRefused) {
 }
 
 TEST_F(RunTest, PcFitReportPrintsEveryLineInOrderAndMakesNoFolder) {
-  std::string data = temp_.Write("in/t1.csv", kFitReportPc);
+  std::string data = temp_.Write("in\\tmp\\t1.csv", kFitReportPc);
+  temp_.Write("in\\tmp\\sub_sigs\\t1.csv", "200,50\n210,55\n");
+  temp_.Write("in\\tmp\\op_sigs\\t1.csv", "200,50\n210,55\n");
   std::string output = temp_.File("out/r1");
   std::filesystem::create_directories(temp_.File("out"));
   Outcome outcome = Run({"gr", data, output, "-ifr", "-pc", "Logo=" + kLogo});
@@ -506,6 +508,107 @@ TEST_F(RunTest, PcSettingsFileArgumentIsRead) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, kVersionLines + "PC mode\n" + settings + "\n" + temp_.File("l1") +
                              ".pdf\nFinished Fit Log\n");
+}
+
+// With neither of the user's settings folders holding a settings file, the log names every place
+// looked in, not only the first.
+TEST_F(UserFolderSettingsTest, WithNoSettingsFileAnywhereTheLogNamesEveryPlaceTried) {
+  system_.home = Root() + "/home";
+  system_.documents = Root() + "/docs";
+  Outcome outcome = RunFitLog();
+  EXPECT_EQ(outcome.status, 0);
+  const std::string documents_file = Root() + "/docs\\Tarsel\\Quorvane\\Reports\\config\\report.cfg";
+  EXPECT_NE(outcome.err.find("cannot read the settings file " + SettingsFile() +
+                             ": No such file or directory (nor is there one at " +
+                             documents_file + ")"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// A list that holds "-pc" is a PC's, whatever its count: the instrument's notice program is never
+// run for it. The Windows program never runs it at all.
+TEST_F(RunTest, AnArgumentListHoldingThePcSwitchNeverRunsTheNoticeProgram) {
+  const std::vector<std::vector<std::string>> pc_lists = {
+      {"gr", "D:\\data\\cal.csv", "D:\\out\\uq", "-cs", "-pc", "D:\\My", "Reports", "2024\\x.cfg"},
+      {"gr", "a", "-pc"},
+      {"gr", "t1.csv", "r1", "-x", "x", "-pc"},
+      {"gr", "t1.csv", "r1", "-x", "-pc"},
+  };
+  for (const std::vector<std::string>& args : pc_lists) {
+    SCOPED_TRACE(args.size());
+    system_.calls.clear();
+    Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_TRUE(system_.calls.empty());
+  }
+  // Without "-pc" the instrument hears of the failure, except from the Windows program.
+  system_.calls.clear();
+  Run({"gr", "t1.csv", "r1", "-x"});
+#if defined(_WIN32)
+  EXPECT_TRUE(system_.calls.empty());
+#else
+  EXPECT_EQ(NoticeEvents(), std::vector<std::string>{"pdf_fail"});
+#endif
+}
+
+// A signature file read whole that draws nothing (most often the wrong file, such as the test data
+// itself) is logged; the report is still made.
+TEST_F(RunTest, ASignatureThatDrawsNothingIsLogged) {
+  std::string data = temp_.Write("d\\tmp\\fit.csv", kFitReportPc);
+  temp_.Write("d\\tmp\\sub_sigs\\fit.csv", "x,y\n0,0\n5,5\n0,0\n");  // One point: no stroke.
+  temp_.Write("d\\tmp\\op_sigs\\fit.csv", "200,50\n210,55\n");
+  Outcome outcome = Run({"gr", data, temp_.File("r1"), "-ifr", "-pc", "Line1=A"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(std::regex_search(
+      outcome.err, std::regex(LogLinePattern("the subject's signature in .*sub_sigs.fit\\.csv "
+                                             "holds no points to draw: its signature line stays "
+                                             "blank"))))
+      << outcome.err;
+  EXPECT_EQ(outcome.err.find("operator's signature"), std::string::npos) << outcome.err;
+  // Without a "tmp" folder the data path itself is read as each signature: it draws nothing.
+  std::string no_tmp = temp_.Write("f\\fit.csv", kFitReportPc);
+  Outcome data_as_signature = Run({"gr", no_tmp, temp_.File("r3"), "-ifr", "-pc", "Line1=A"});
+  EXPECT_EQ(data_as_signature.status, 0);
+  EXPECT_NE(data_as_signature.err.find("the operator's signature in " + no_tmp + " holds no points"),
+            std::string::npos)
+      << data_as_signature.err;
+  // An unreadable signature stays quiet, as before.
+  system_.calls.clear();
+  std::string other = temp_.Write("e\\tmp\\fit.csv", kFitReportPc);
+  Outcome unreadable = Run({"gr", other, temp_.File("r2"), "-ifr", "-pc", "Line1=A"});
+  EXPECT_EQ(unreadable.status, 0);
+  EXPECT_EQ(unreadable.err.find("signature"), std::string::npos) << unreadable.err;
+}
+
+// A data path with a comma, or a settings path with "=", that names no file is taken as inline
+// text; when it looks like a path, the log says so.
+TEST_F(RunTest, InlineTextThatLooksLikeAPathIsLoggedAsTakenInline) {
+  struct Case {
+    std::string data;
+    std::string settings;
+    std::string logged;  // Empty: no such line.
+  };
+  const std::string log = temp_.Write("log.csv", kFitLog);
+  const std::vector<Case> cases = {
+      {"D:\\My Reports, 2024\\log.csv", "Line1=A", "no file \"D:\\My Reports, 2024\\log.csv\" "
+                                                   "exists: the argument is taken as inline test data"},
+      {"\\\\server\\a,b.csv", "Line1=A", "no file \"\\\\server\\a,b.csv\" exists"},
+      {log, "C:/cfg/a=b.cfg", "no file \"C:/cfg/a=b.cfg\" exists: the argument is taken as inline "
+                              "settings"},
+      {log, "/etc/x=y.cfg", "no file \"/etc/x=y.cfg\" exists"},
+      {log, "Line1=Acme", ""},
+      {"a,b,c", "Line1=A", ""},
+      {"D:\\x,y\nz", "Line1=A", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data + " " + c.settings);
+    Outcome outcome = Run({"gr", c.data, temp_.File("l1"), "-fl", "-pc", c.settings});
+    if (c.logged.empty()) {
+      EXPECT_EQ(outcome.err.find("no file"), std::string::npos) << outcome.err;
+    } else {
+      EXPECT_NE(outcome.err.find(c.logged), std::string::npos) << outcome.err;
+    }
+  }
 }
 
 }  // namespace

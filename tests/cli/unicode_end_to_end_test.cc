@@ -116,9 +116,13 @@ TEST_F(UnicodeEndToEndTest, Utf16SourcesInEitherByteOrderPrintTheirNames) {
   for (bool big_endian : {false, true}) {
     const std::string name = big_endian ? "utf16be" : "utf16le";
     SCOPED_TRACE(name);
-    // The logo line the harness appends goes in a second file: a source is one encoding.
+    // The logo line the harness appends goes in a second file: a source is one encoding. The
+    // signatures lie beside the data's "\tmp\" folder.
+    temp_.Write("u\\tmp\\sub_sigs\\" + name + ".csv", "200,50\n210,55\n");
+    temp_.Write("u\\tmp\\op_sigs\\" + name + ".csv", "200,50\n210,55\n");
     Finished run = testing_support::RunAndCapture(
-        {kBinary, temp_.Write(name + ".csv", AsUtf16(data, big_endian)), Pdf(name), "-ifr", "-pc",
+        {kBinary, temp_.Write("u\\tmp\\" + name + ".csv", AsUtf16(data, big_endian)), Pdf(name),
+         "-ifr", "-pc",
          temp_.Write(name + ".cfg",
                      AsUtf16(settings + "Logo=" GR_SOURCE_DIR "/tests/reporting/fixtures/list_logo.png\r\n",
                              big_endian))},
