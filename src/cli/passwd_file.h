@@ -1,6 +1,5 @@
 // The home folder of a user as the local password file records it.
-#ifndef GENERATE_REPORT_CLI_PASSWD_FILE_H_
-#define GENERATE_REPORT_CLI_PASSWD_FILE_H_
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -14,5 +13,3 @@ namespace cli {
 std::optional<std::string> HomeInPasswdFile(std::string_view passwd_text, uint64_t uid);
 
 }  // namespace cli
-
-#endif  // GENERATE_REPORT_CLI_PASSWD_FILE_H_

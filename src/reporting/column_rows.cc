@@ -37,7 +37,7 @@ WrappedRow WrapRow(const pdf::Document& doc, std::span<const double> columns, do
     const std::string text = FieldOf(row, i);
     if (i < wraps.size() && wraps[i]) {
       // The writer pads a cell on both sides; the text must fit between the paddings.
-      const double room = CellRight(columns, right, row, i) - columns[i] - 2 * kCellMargin;
+      const double room = CellRight(columns, right, row, i) - columns[i] - 2 * pdf::Document::kCellMargin;
       wrapped.cells.push_back(WrapText(doc, text, room));
     } else {
       wrapped.cells.push_back({text});

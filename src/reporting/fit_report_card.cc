@@ -24,7 +24,6 @@ constexpr const char* kDefaultCompany = "default";
 constexpr std::string_view kPass = "pass";  // Compared without regard to case.
 constexpr const char* kDeviceLine = "Tarsel Pellumet 2 Respirator Fit Test";
 
-constexpr double kStep = 1.1;  // The usual line feed, in font sizes.
 constexpr double kDeviceStep = 2;
 constexpr double kCardFrameLeft = 172;
 constexpr double kCardTextLeft = 170;
@@ -35,7 +34,7 @@ constexpr const char* kFitFactorGap = "     ";
 
 // Card lines are centred within 556 points from the left margin, on this x once the writer's cell
 // margin is added; the frame's right edge is nearer to it than its left edge.
-constexpr double kCardCentre = kDefaultMargin + kCardTextWidth / 2 + kCellMargin;
+constexpr double kCardCentre = kDefaultMargin + kCardTextWidth / 2 + pdf::Document::kCellMargin;
 constexpr double kCardFrameRight = kCardFrameLeft + kCardWidth;
 // The widest line that, centred, keeps this clear of the frame's dashes.
 constexpr double kCardPadding = 5;
@@ -53,7 +52,7 @@ struct CardLine {
   std::vector<TextPart> parts;
   std::vector<std::string> pieces;
   FontStyle style = FontStyle::kRegular;
-  double step = kStep;  // Line feed after it, in font sizes.
+  double step = kLineStep;  // Line feed after it, in font sizes.
 };
 
 // The whole card, measured: its lines in order and the fit factor line between them.
@@ -101,37 +100,37 @@ double VerdictStart(const pdf::Document& doc, const Row& bottom, double start) {
 // True when the fit factor line, verdict included, stands inside the frame.
 bool FitFactorLineFits(const pdf::Document& doc, const Row& bottom) {
   const double start = FitFactorStart(doc, bottom);
-  const double end = VerdictStart(doc, bottom, start) + kCellMargin + doc.TextWidth(Field(bottom, 5));
-  return start + kCellMargin >= kCardFrameLeft + kCardPadding &&
+  const double end = VerdictStart(doc, bottom, start) + pdf::Document::kCellMargin + doc.TextWidth(Field(bottom, 5));
+  return start + pdf::Document::kCellMargin >= kCardFrameLeft + kCardPadding &&
          end <= kCardFrameRight - kCardPadding;
 }
 
 CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& names,
                   const Timestamp& test_date, const base::TimeZone& zone) {
   CardPlan plan;
-  if (names.show_company) plan.above.push_back(MeasuredLine(doc, {Value(names.company)}, kStep));
+  if (names.show_company) plan.above.push_back(MeasuredLine(doc, {Value(names.company)}, kLineStep));
   plan.above.push_back(MeasuredLine(doc, {Words(kDeviceLine)}, kDeviceStep));
   doc.SetFontStyle(FontStyle::kBold);
-  plan.above.push_back(MeasuredLine(doc, {Value(names.person)}, kStep));
+  plan.above.push_back(MeasuredLine(doc, {Value(names.person)}, kLineStep));
   plan.above.back().style = FontStyle::kBold;
   doc.SetFontStyle(FontStyle::kRegular);
   const Row& mask = report.mask;
   plan.above.push_back(MeasuredLine(
-      doc, {Value(Field(mask, 2) + " " + Field(mask, 3) + " " + Field(mask, 4))}, kStep));
+      doc, {Value(Field(mask, 2) + " " + Field(mask, 3) + " " + Field(mask, 4))}, kLineStep));
   plan.above.push_back(
-      MeasuredLine(doc, {Words("Tested by: "), Value(names.operator_name)}, kStep));
+      MeasuredLine(doc, {Words("Tested by: "), Value(names.operator_name)}, kLineStep));
   plan.above.push_back(
-      MeasuredLine(doc, {Words("Using "), Value(Field(mask, 0)), Words(" protocol")}, kStep));
+      MeasuredLine(doc, {Words("Using "), Value(Field(mask, 0)), Words(" protocol")}, kLineStep));
   plan.fit_factor_fits = FitFactorLineFits(doc, report.bottom);
   if (!plan.fit_factor_fits) {
     plan.fit_factor =
-        MeasuredLine(doc, {Words("Overall Fit Factor: "), Value(Field(report.bottom, 3))}, kStep);
-    plan.verdict = MeasuredLine(doc, {Value(Field(report.bottom, 5))}, kStep);
+        MeasuredLine(doc, {Words("Overall Fit Factor: "), Value(Field(report.bottom, 3))}, kLineStep);
+    plan.verdict = MeasuredLine(doc, {Value(Field(report.bottom, 5))}, kLineStep);
   }
   plan.expiry = MeasuredLine(
-      doc, {Words("Good Through: " + test_date.AddOneYear(zone).ShortFormat(zone))}, kStep);
+      doc, {Words("Good Through: " + test_date.AddOneYear(zone).ShortFormat(zone))}, kLineStep);
   const std::string notes = Field(report.bottom, 6);
-  if (!notes.empty()) plan.notes = MeasuredLine(doc, {Words("Notes: "), Value(notes)}, kStep);
+  if (!notes.empty()) plan.notes = MeasuredLine(doc, {Words("Notes: "), Value(notes)}, kLineStep);
 
   // Walk the lines as DrawCard writes them, counting the extra ones.
   double y = fit_layout::kCardFirstLine;
@@ -148,7 +147,7 @@ CardPlan PlanCard(pdf::Document& doc, const FitReportData& report, const Names& 
   plan.last_line_offset = y + (plan.expiry.pieces.size() - 1) * fit_layout::kCardLinePitch;
   if (!plan.notes.pieces.empty()) {
     extra += plan.notes.pieces.size() - 1;
-    plan.last_line_offset += kCardFontSize * kStep +
+    plan.last_line_offset += kCardFontSize * kLineStep +
                            (plan.notes.pieces.size() - 1) * fit_layout::kCardLinePitch;
   }
   plan.height += extra * fit_layout::kCardLinePitch;
@@ -345,7 +344,7 @@ void DrawCard(pdf::Document& doc, const FitReportData& report, const Names& name
     DrawCardLine(doc, plan.expiry);
     DrawCardText(doc, plan.notes);
   }
-  MoveDown(doc, kStep);
+  MoveDown(doc, kLineStep);
 
   const ArtifactScope frame(doc);
   doc.SetDashPattern({5, 5}, 0);

@@ -4,13 +4,15 @@
 // against that line first.
 #pragma once
 
+#include "reporting/page_frame.h"
+
 namespace reporting::fit_layout {
 
 // The card's frame, and the vertical steps between its text lines.
 inline constexpr double kCardHeight = 155;
 inline constexpr double kCardLineHeight = 10;
 inline constexpr double kCardFirstLine = 5;      // Below the card's top.
-inline constexpr double kCardLinePitch = 11;     // 1.1 times the card's font size.
+inline constexpr double kCardLinePitch = kCardLineHeight * kLineStep;
 inline constexpr double kCardDeviceGap = 20;     // Twice the font size, after the device line.
 
 // True when a text cell of height `h` with its top at `y` ends on or above the break line.

@@ -25,8 +25,6 @@ using pdf::RectStyle;
 constexpr const char* kTitle = "Test Fit Report";
 
 constexpr double kRuleRight = 550;
-constexpr double kLogoFromRight = 132;
-constexpr double kStep = 1.1;  // The usual line feed, in font sizes.
 constexpr double kSubjectBelowRule = 6;
 constexpr double kInformationBelowSubject = 17.6;
 
@@ -115,7 +113,7 @@ void DrawSubject(pdf::Document& doc, const FitReportData& report, const Names& n
     const ElementScope paragraph(doc, "P", ValueText(doc, subject, WholeText(subject)));
     doc.WriteCentred(0, kTitleSize, subject);
   }
-  MoveDown(doc, kStep);
+  MoveDown(doc, kLineStep);
   if (names.show_company) {
     // An empty company writes nothing but keeps its line.
     doc.SetFontSize(kHeadingSize);
@@ -124,7 +122,7 @@ void DrawSubject(pdf::Document& doc, const FitReportData& report, const Names& n
                                    !names.company.empty());
       doc.WriteCentred(0, kHeadingSize, names.company);
     }
-    MoveDown(doc, kStep);
+    MoveDown(doc, kLineStep);
   }
   doc.LineBreak(kInformationBelowSubject);
 }
@@ -271,7 +269,7 @@ void DrawOverall(pdf::Document& doc, const Row& bottom) {
     doc.WriteCentred(0, kTitleSize, verdict);
   }
   doc.SetTextColor(0, 0, 0);
-  MoveDown(doc, kStep);
+  MoveDown(doc, kLineStep);
 }
 
 // A hand-drawn signature at a fifth of its size with its own origin at `origin`; a pen-up point

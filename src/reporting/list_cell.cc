@@ -9,12 +9,10 @@
 namespace reporting {
 namespace {
 
-constexpr double kFitTolerance = 1e-6;
-
 // The room for a text's glyphs: up to the column's right edge; in the last column the writer would
 // already wrap a text that leaves less than a cell margin before the right margin.
 double Room(double left, double right, bool last) {
-  return right - left - (last ? 2 : 1) * kCellMargin;
+  return right - left - (last ? 2 : 1) * pdf::Document::kCellMargin;
 }
 
 // Opens the cell's element for `text`, which it reads as whole when its drawing is `cut`.
@@ -62,7 +60,7 @@ void DrawListCell(pdf::Document& doc, double left, double right, double top, dou
   pdf::MeasuredText measured;
   doc.Measure(text, measured);
   const double room = Room(left, right, last);
-  const bool fits = measured.width <= room + kFitTolerance;
+  const bool fits = measured.width <= room + pdf::Document::kFitTolerance;
   // A value beyond the longest copied whole copies as drawn (see Document::CutCell).
   const bool copies_whole = !fits && text.size() <= pdf::Document::kLongestCopiedCutText;
   if (tagged) BeginCellElement(doc, element, text, copies_whole);

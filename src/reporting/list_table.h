@@ -19,7 +19,6 @@ namespace reporting::list_table {
 inline constexpr double kRowPitch = 15;
 inline constexpr double kBottomReserve = 80;     // Rows stop this far above the page's bottom edge.
 inline constexpr double kNextPageHeaderTop = 40;  // Where the header row stands after a page break.
-inline constexpr double kLogoFromRight = 132;     // The logo's left edge, from the right edge.
 
 // Draws a list report's letterhead on the landscape `doc`: `title`, the time the report was made,
 // the settings' logo kLogoFromRight from the right edge, and the settings lines with the page count

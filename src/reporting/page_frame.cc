@@ -11,7 +11,6 @@ namespace {
 
 // Every letterhead line uses the settings size as its line height, and each step down is 1.1 lines
 // of the size then current, so the letterhead keeps its height even when a line is empty.
-constexpr double kLetterheadStep = 1.1;
 constexpr double kLogoTop = 35;
 constexpr double kLogoWidth = 100;
 constexpr double kLogoRuleGap = 4;  // Least room between the logo's bottom and the rule line.
@@ -132,12 +131,12 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
   doc.SetFont("Times", pdf::FontStyle::kBold, kHeadingSize);
   doc.SetPageCountText(head.page_count_in_settings);
   WriteParagraph(doc, "P", kHeadingSize, settings.line1, LetterheadText::kSettingsLine);
-  MoveDown(doc, kLetterheadStep);
+  MoveDown(doc, kLineStep);
   doc.SetFontStyle(pdf::FontStyle::kRegular);
   WriteParagraph(doc, "P", kHeadingSize, settings.line2, LetterheadText::kSettingsLine);
-  MoveDown(doc, kLetterheadStep);
+  MoveDown(doc, kLineStep);
   WriteParagraph(doc, "P", kHeadingSize, settings.line3, LetterheadText::kSettingsLine);
-  MoveDown(doc, kLetterheadStep);
+  MoveDown(doc, kLineStep);
   doc.SetPageCountText(false);
   // A reader meets the logo after the company's lines, though it is placed last.
   pdf::tagging::ElementId logo_element = 0;
@@ -149,10 +148,10 @@ pdf::Point DrawLetterhead(pdf::Document& doc, const Settings& settings, const Le
 
   doc.SetFontSize(kTitleSize);
   WriteParagraph(doc, "H1", kTitleSize, head.title, LetterheadText::kReportWords);
-  MoveDown(doc, kLetterheadStep);
+  MoveDown(doc, kLineStep);
   doc.SetFontSize(kTextSize);
   WriteParagraph(doc, "P", kTextSize, head.date_text, LetterheadText::kReportWords);
-  MoveDown(doc, kLetterheadStep);
+  MoveDown(doc, kLineStep);
 
   const pdf::Point rule_start = doc.Position();
   {

@@ -19,6 +19,10 @@ inline constexpr double kTitleSize = 16;
 inline constexpr double kHeadingSize = 12;
 inline constexpr double kTextSize = 11;
 inline constexpr double kSmallTextSize = 10;
+// The usual line feed, in font sizes.
+inline constexpr double kLineStep = 1.1;
+// Where the logo stands: its left edge this far from the page's right edge.
+inline constexpr double kLogoFromRight = 132;
 
 // What differs between the reports' letterheads.
 struct Letterhead {

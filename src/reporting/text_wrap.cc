@@ -3,12 +3,8 @@
 namespace reporting {
 namespace {
 
-// Glyph widths are whole units of the font size, the room is not: a text exactly as wide as the
-// room must still fit after rounding.
-constexpr double kFitTolerance = 1e-6;
-
 bool FitsWidth(const pdf::Document& doc, std::string_view line, double width) {
-  return doc.TextWidth(line) <= width + kFitTolerance;
+  return doc.TextWidth(line) <= width + pdf::Document::kFitTolerance;
 }
 
 // Where the next line of `text` from `start` ends: after the last blank that fits, or before the
@@ -24,7 +20,7 @@ size_t LineEnd(const pdf::Document& doc, std::string_view text, size_t start, do
   while (i < text.size()) {
     const size_t next = doc.CharacterEnd(text, i);
     const double added = doc.TextWidth(text.substr(i, next - i));
-    if (measured + added > width + kFitTolerance) break;
+    if (measured + added > width + pdf::Document::kFitTolerance) break;
     if (text[i] == ' ') blank = i;
     measured += added;
     ends.push_back(next);

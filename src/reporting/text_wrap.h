@@ -11,9 +11,6 @@
 
 namespace reporting {
 
-// The room the writer leaves on each side of a text cell.
-inline constexpr double kCellMargin = 2.835;
-
 // The lines of `text`, each at most `width` wide as the writer draws it in the current font of
 // `doc`. Lines break after the last blank that still fits, which is dropped; a word wider than a
 // line is cut between characters (Document::CharacterEnd), never inside one. A text that fits is one

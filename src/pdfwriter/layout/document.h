@@ -48,8 +48,15 @@ class Document {
   using FooterHook = std::function<void(Document&)>;
 
   // A new A4 document in points with no page, made in the modes of `options` for its whole life:
-  // margins 28.35, bottom break margin 56.7, cell margin 2.835, font size 12 and no font, line
-  // width 0.567, solid lines, black colours.
+  // margins 28.35, bottom break margin 56.7, cell margin kCellMargin, font size 12 and no font,
+  // line width 0.567, solid lines, black colours.
+  // The room left on each side of a text cell's text.
+  static constexpr double kCellMargin = 2.835;
+  // How far a measured width may pass its room and still fit: glyph widths are whole units, the
+  // room is not, and a text exactly as wide as its room must still fit after the room's arithmetic
+  // has rounded it down by a hair.
+  static constexpr double kFitTolerance = 1e-6;
+
   explicit Document(Orientation orientation, const DocumentOptions& options = {});
   ~Document();
   Document(Document&&) noexcept;
@@ -89,27 +96,27 @@ class Document {
   size_t CharacterEnd(std::string_view text, size_t at) const;
 
   // --- Text -------------------------------------------------------------------------------------
-  // Flowing text with line height h, wrapped at the right margin; leaves x after the last glyph.
-  void Write(double h, std::string_view text);
-  // Each line centred within w (0: between the margins) starting from the left margin.
-  void WriteCentred(double w, double h, std::string_view text);
+  // Flowing text with `line_height`, wrapped at the right margin; leaves x after the last glyph.
+  void Write(double line_height, std::string_view text);
+  // Each line centred within `width` (0: between the margins) starting from the left margin.
+  void WriteCentred(double width, double line_height, std::string_view text);
   // Flowing text at `size`, shifted vertically by (size - current size) * 0.3 + offset.
-  void WriteSubscript(double h, std::string_view text, double size, double offset);
-  // A single cell of width w (0: to the right margin) and height h that stays on the line.
-  void Cell(double w, double h, std::string_view text, Align align);
+  void WriteSubscript(double line_height, std::string_view text, double size, double offset);
+  // A single cell `width` wide (0: to the right margin) and `height` high that stays on the line.
+  void Cell(double width, double height, std::string_view text, Align align);
   // The same for a text measured with the font still in force.
-  void Cell(double w, double h, const MeasuredText& text, Align align);
+  void Cell(double width, double height, const MeasuredText& text, Align align);
   // A left-aligned cell like Cell for a text too wide for it: only the glyphs that end within
   // `room` of where the text starts are drawn, none beyond, and copying and searching give the
   // whole text (an ActualText span around what is drawn) when it is at most kLongestCopiedCutText
   // bytes; a longer one copies as drawn.
-  void CutCell(double w, double h, const MeasuredText& text, double room);
+  void CutCell(double width, double height, const MeasuredText& text, double room);
   // The whole text of a cut cell costs four times its size as a UTF-16 hexadecimal string on the
   // page (and again in a tagged document's structure): beyond this, memory would grow with a cell
   // instead of with the data.
   static constexpr size_t kLongestCopiedCutText = 4096;
-  // x to the left margin, y down by h (by the last cell height when h is negative).
-  void LineBreak(double h);
+  // x to the left margin, y down by `height` (by the last cell height when it is negative).
+  void LineBreak(double height);
   Point Position() const;
   double X() const;
   double Y() const;
@@ -121,22 +128,22 @@ class Document {
   void MoveTo(double x, double y);  // Also sets the current position.
   void LineTo(double x, double y);
   void Stroke();
-  void Rect(double x, double y, double w, double h, RectStyle style);
+  void Rect(double x, double y, double width, double height, RectStyle style);
   void SetLineWidth(double width);
   void SetDashPattern(const std::vector<double>& dashes, double phase);  // Empty: solid.
   // Clips what is drawn on the open page, until EndClip(), to the rectangle with its top-left
   // corner at (x, y); clipped text stays whole in the page's text. Clips do not nest: a second
   // BeginClip ends the first. A page break ends the clip as well.
-  void BeginClip(double x, double y, double w, double h);
+  void BeginClip(double x, double y, double width, double height);
   void EndClip();
 
   // --- Images -----------------------------------------------------------------------------------
-  // Places the picture at `path` with its top-left corner at (x, y), w wide; h = 0 keeps the
-  // proportions. The file's content selects the decoder (the PNG, JPEG and GIF signatures); a file
-  // that is none of them goes to the decoder `type` names ("png", "jpg", "jpeg", "gif", any case)
-  // or, when it is empty, the text after the last full stop of the path. Each path is read once
-  // per document.
-  void Image(const std::string& path, double x, double y, double w, double h,
+  // Places the picture at `path` with its top-left corner at (x, y), `width` wide and `height`
+  // high; a height of 0 keeps the proportions. The file's content selects the decoder (the PNG,
+  // JPEG and GIF signatures); a file that is none of them goes to the decoder `type` names ("png",
+  // "jpg", "jpeg", "gif", any case) or, when it is empty, the text after the last full stop of the
+  // path. Each path is read once per document.
+  void Image(const std::string& path, double x, double y, double width, double height,
              std::string_view type = {});
   // Where Image() gets a picture file's bytes. Without a reader every picture fails to place.
   void SetPictureReader(PictureReader read);

@@ -53,7 +53,7 @@ struct Document::Impl {
   double top_margin = 28.35;
   double right_margin = 28.35;
   double bottom_margin = 56.7;  // Never changed: the page-break line lies this far above the edge.
-  double cell_margin = 2.835;
+  double cell_margin = Document::kCellMargin;
   Point pos;
   double last_cell_height = 0;
   FontChoice font_choice;

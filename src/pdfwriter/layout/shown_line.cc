@@ -16,12 +16,6 @@
 #include "pdfwriter/layout/unicode_text.h"
 
 namespace pdf {
-namespace {
-
-// Glyph widths are whole units, the room is not: a glyph ending exactly at the room still fits.
-constexpr double kFitTolerance = 1e-6;
-
-}  // namespace
 
 void Document::Impl::ShowLine(double x, double baseline, std::string_view text, double room) {
   const Font& font = *writer.State().font;
@@ -37,7 +31,7 @@ void Document::Impl::ShowLine(double x, double baseline, std::string_view text, 
   }
   bool cut = false;
   if (room != kWholeText) {
-    const double limit = room * 1000 / writer.State().font_size + kFitTolerance;
+    const double limit = room * 1000 / writer.State().font_size + Document::kFitTolerance;
     long long units = 0;
     size_t end = 0;
     while (end < shown.size()) {

@@ -1,15 +1,13 @@
 #include "pdfwriter/layout/text_flow.h"
 
+#include "pdfwriter/layout/document.h"
+
 namespace pdf {
 namespace {
 
-// Glyph widths are whole units, the room is not: a text exactly as wide as the room must still fit
-// after the room's arithmetic has rounded it down by a hair.
-constexpr double kFitTolerance = 1e-6;
-
 // Glyph units that fit in `room` less two cell margins.
 double UnitLimit(double room, double cell_margin, double font_size) {
-  return (room - 2 * cell_margin) * 1000 / font_size + kFitTolerance;
+  return (room - 2 * cell_margin) * 1000 / font_size + Document::kFitTolerance;
 }
 
 }  // namespace
