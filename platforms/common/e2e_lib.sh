@@ -133,7 +133,8 @@ expect_no_leftovers() {
 
 # make_test_signer DIR PASSWORD: a throwaway CA and an ECDSA P-256 signer under it, made with the
 # host's openssl in DIR: ca.pem, signer.key (PEM), chain.pem (the signer's certificate, then the
-# CA's) and signer.p12 (PKCS#12 with PASSWORD). Keys are their owner's alone, as the program demands.
+# CA's), signer.p12 (PKCS#12 with PASSWORD) and signer.legacy.p12 (the same with older settings:
+# RC2 and triple DES). Keys are their owner's alone, as the program demands.
 make_test_signer() {
   local dir=$1 password=$2
   mkdir -p "$dir"
@@ -149,7 +150,9 @@ make_test_signer() {
       -extfile signer.ext -out signer.pem &&
     cat signer.pem ca.pem >chain.pem &&
     openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
-      -passout "pass:$password"
+      -passout "pass:$password" &&
+    openssl pkcs12 -export -legacy -inkey signer.key -in signer.pem -certfile ca.pem \
+      -out signer.legacy.p12 -passout "pass:$password"
   ) >"$dir/openssl.log" 2>&1 || { cat "$dir/openssl.log"; echo "cannot make the test signer" >&2; exit 1; }
 }
 

@@ -180,9 +180,12 @@ build_fribidi() {
   install -D -m 644 -t "$prefix/include/fribidi" "$src"/lib/fribidi*.h "$config/fribidi-config.h"
 }
 
-# OpenSSL: libcrypto alone (PKCS#12, PEM, CMS, SHA-256, RSA and ECDSA for signed reports), static,
-# in C without assembler, and without the parts a report's signature never uses, to keep the build
-# short. No configuration file is ever read (the program starts the library without one).
+# OpenSSL: libcrypto alone, static, in C without assembler, and with only what a report's signature
+# needs, to keep the build short: PKCS#12 (as `openssl pkcs12 -export` makes it: AES-256 and
+# PBKDF2 by default; with -legacy, RC2-40 for the certificates and triple DES for the key, read
+# through the legacy provider, which a build without modules has inside the library), PEM, CMS,
+# SHA-1 and SHA-256, RSA and ECDSA on the prime curves. No configuration file is ever read (the
+# program starts the library without one), and nothing is ever loaded from a file.
 build_openssl() {
   local src; src=$(source_dir openssl)
   log "OpenSSL (libcrypto) from $(basename "$src")"
@@ -190,10 +193,12 @@ build_openssl() {
   rm -rf "$build" && mkdir -p "$build"
   (cd "$build" &&
     perl "$src/Configure" mingw64 --cross-compile-prefix=$triple- --prefix="$prefix" \
-      --libdir=lib no-shared no-tests no-asm no-engine no-dso no-module no-legacy no-async \
-      no-sock no-srp no-ct no-ocsp no-cmp no-ts no-comp no-ui-console no-autoload-config \
-      no-camellia no-aria no-sm2 no-sm3 no-sm4 no-idea no-seed no-rc5 no-mdc2 no-whirlpool \
-      no-gost no-ec2m no-siphash >"$build.log" 2>&1 &&
+      --libdir=lib no-shared no-tests no-asm no-engine no-dso no-module no-async \
+      no-sock no-dgram no-srp no-psk no-srtp no-ct no-ocsp no-cmp no-ts no-comp no-ui-console \
+      no-autoload-config no-rfc3779 no-multiblock \
+      no-camellia no-aria no-sm2 no-sm3 no-sm4 no-idea no-seed no-rc4 no-rc5 no-bf no-cast \
+      no-md4 no-mdc2 no-rmd160 no-whirlpool no-blake2 no-chacha no-poly1305 no-siphash no-ocb \
+      no-siv no-cmac no-scrypt no-gost no-ec2m no-dsa no-dh >"$build.log" 2>&1 &&
     make -j"$jobs" build_generated >>"$build.log" 2>&1 &&
     make -j"$jobs" libcrypto.a >>"$build.log" 2>&1) || { tail -n 50 "$build.log"; exit 1; }
   install -D -m 644 "$build/libcrypto.a" "$prefix/lib/libcrypto.a"

@@ -447,6 +447,12 @@ expect_status 0
 expect_pdf out/signed.pdf "Signed Co."
 expect_signed out/signed.pdf
 end_case
+# Exported with older settings: the certificates encrypted with RC2, read by the legacy provider.
+run_case signed_p12_legacy 'D:\data\cal.csv' 'D:\out\signed_legacy' -cs -pc \
+  "Sign=D:\\keys\\signer.legacy.p12"
+expect_status 0
+expect_signed out/signed_legacy.pdf
+end_case
 export GR_SIGN_PASSWORD="not it"
 run_case signed_wrong_password 'D:\data\log.csv' 'D:\out\unsigned' -fl -pc \
   "Sign=D:\\keys\\signer.p12"

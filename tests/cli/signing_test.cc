@@ -225,6 +225,28 @@ TEST_F(SigningTest, EveryReportIsSignedWithRsaAndEcdsaKeysInEveryMode) {
   EXPECT_EQ(valid, archival.size()) << xml.substr(0, 4000) << checked.err.substr(0, 2000);
 }
 
+// In a tagged report the signature field is a Form element of the document element, as the
+// report's content is, and names its widget; poppler reads the tree without a complaint.
+TEST_F(SigningTest, InATaggedReportTheSignatureFieldIsAFormElementOfTheDocument) {
+  system_.environment["GR_SIGN_PASSWORD"] = testing_support::kTestKeyPassword;
+  ASSERT_EQ(Make("tagged", "-cs", "Sign=" + keys_->rsa_p12 + "\nAccessible=PDF/UA-1\n").status, 0);
+  Finished tree = RunAndCapture({"/usr/bin/pdfinfo", "-struct", Pdf("tagged")}, scratch_.path());
+  ASSERT_EQ(tree.status, 0) << tree.err;
+  EXPECT_EQ(tree.err, "");
+  EXPECT_EQ(tree.out.rfind("Document\n", 0), 0u) << tree.out.substr(0, 200);
+  EXPECT_NE(tree.out.find("\n  Form\n    Object "), std::string::npos)
+      << tree.out.substr(tree.out.size() > 300 ? tree.out.size() - 300 : 0);
+}
+
+// A file exported with older settings encrypts its certificates with RC2, which only OpenSSL's
+// legacy provider reads.
+TEST_F(SigningTest, APkcs12FileExportedWithOlderSettingsSigns) {
+  system_.environment["GR_SIGN_PASSWORD"] = testing_support::kTestKeyPassword;
+  testing_support::RunOutcome run = Make("legacy", "-fl", "Sign=" + keys_->ec_legacy_p12 + "\n");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(PdfsigProblems(Pdf("legacy")), "");
+}
+
 TEST_F(SigningTest, TheSignatureHoldsTheChainAndTheThreeSignedAttributesOnly) {
   system_.environment["GR_SIGN_PASSWORD"] = testing_support::kTestKeyPassword;
   ASSERT_EQ(Make("attributes", "-fl", "Sign=" + keys_->rsa_p12 + "\n").status, 0);

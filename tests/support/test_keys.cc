@@ -24,6 +24,8 @@ signer() {
 }
 signer rsa digitalSignature,nonRepudiation rsa:2048
 signer ec digitalSignature ec -pkeyopt ec_paramgen_curve:P-256
+openssl pkcs12 -export -legacy -inkey ec.key -in ec.pem -certfile ca.pem -out ec.legacy.p12 \
+  -passout env:PASS
 openssl pkey -in ec.key -aes-256-cbc -passout env:PASS -out ec.enc.key
 signer nosign keyEncipherment rsa:2048
 )";
@@ -47,6 +49,7 @@ TestKeys MakeTestKeys(const std::string& folder) {
   keys.ec_key = at + "ec.enc.key";
   keys.ec_chain = at + "ec.chain.pem";
   keys.ec_p12 = at + "ec.p12";
+  keys.ec_legacy_p12 = at + "ec.legacy.p12";
   keys.no_signing_p12 = at + "nosign.p12";
   return keys;
 }

@@ -18,6 +18,7 @@ struct TestKeys {
   std::string ec_key;           // ECDSA P-256 signer's key (PEM, encrypted with the password).
   std::string ec_chain;         // Its certificate then the CA's (PEM).
   std::string ec_p12;           // The same signer, PKCS#12.
+  std::string ec_legacy_p12;    // The same signer, PKCS#12 with older settings (RC2, triple DES).
   std::string no_signing_p12;   // A certificate whose key usage is key encipherment only.
   std::string error;            // Why the keys could not be made; empty when they were.
 };

@@ -71,6 +71,8 @@ struct Document::Impl {
   long long creation_time = 0;  // Seconds since 1970 UTC, set by the caller.
   std::shared_ptr<const Signer> signer;  // Set: the saved file is signed.
   SignatureFields signature;            // The signature's texts and room, when signed.
+  // Signed and tagged: the signature field's Form element, placed in the tree by Complete().
+  tagging::StructureTree::OwnElement signature_element;
   bool finished = false;
 
   // --- document.cc ---

@@ -15,6 +15,8 @@ base::Status Document::Impl::Complete(Document& doc) {
     if (!writer.HasPage()) doc.AddPage();
     writer.EndClip();  // The footer is never clipped.
     RunFooter(doc);
+    // The signature field is part of the document, beside its content.
+    if (signer && writer.Tagged()) signature_element = writer.Tags()->AddOwnElement();
     writer.FinishTagging();
     writer.AddAliasDigitsToFaces(alias);
     finished = true;
@@ -24,7 +26,12 @@ base::Status Document::Impl::Complete(Document& doc) {
 }
 
 OutputOptions Document::Impl::Output() const {
-  return OutputOptions{alias, compress, creation_time, signer ? &signature : nullptr};
+  return OutputOptions{alias,
+                       compress,
+                       creation_time,
+                       signer ? &signature : nullptr,
+                       signature_element.number,
+                       signature_element.parent};
 }
 
 base::Status Document::Impl::Sign(PdfFile& file) const {

@@ -69,7 +69,7 @@ Numbering NumberObjects(const SerializerInput& input) {
     numbers.signature_field = numbers.first_free++;
     numbers.signature_value = numbers.first_free++;
     numbers.signature_look = numbers.first_free++;
-    if (input.tags != nullptr) numbers.signature_element = numbers.first_free++;
+    numbers.signature_element = input.signature_element;
   }
   return numbers;
 }
@@ -180,13 +180,11 @@ void WriteFonts(ObjectWriter& writer, const SerializerInput& input, const Number
 void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
                         const Numbering& numbers) {
   const tagging::StructureTree& tags = *input.tags;
-  // A signature field is a Form element of the root, found through the parent tree's key after
-  // the pages'.
+  // A signature field's Form element (placed in the tree by its owner) is found through the parent
+  // tree's key after the pages'.
   const bool signed_field = numbers.signature_element != 0;
   std::string& root = writer.Begin(tags.RootNumber());
-  root.append("<< /Type /StructTreeRoot /K [").append(tags.RootKids());
-  if (signed_field) root.append(" ").append(Ref(numbers.signature_element));
-  root.append("] /ParentTree ");
+  root.append("<< /Type /StructTreeRoot /K [").append(tags.RootKids()).append("] /ParentTree ");
   root.append(Ref(numbers.parent_tree)).append(" /ParentTreeNextKey ");
   root.append(std::to_string(tags.PageCount() + (signed_field ? 1 : 0))).append(" >>");
   writer.End();
@@ -296,7 +294,7 @@ void WriteSignatureField(ObjectWriter& writer, const SerializerInput& input,
   writer.Stream(numbers.signature_look, "", false, " /Type /XObject /Subtype /Form /BBox [0 0 0 0]");
   if (numbers.signature_element == 0) return;
   std::string& element = writer.Begin(numbers.signature_element);
-  element.append("<< /Type /StructElem /S /Form /P ").append(Ref(input.tags->RootNumber()));
+  element.append("<< /Type /StructElem /S /Form /P ").append(Ref(input.signature_element_parent));
   element.append(" /Pg ").append(Ref(first_page));
   element.append(" /K << /Type /OBJR /Obj ").append(Ref(numbers.signature_field));
   element.append(" /Pg ").append(Ref(first_page)).append(" >> /Alt ");

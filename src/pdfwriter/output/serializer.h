@@ -73,6 +73,10 @@ struct SerializerInput {
   std::string_view language;
   // Set: the file is signed; its signature's placeholder is written last (SealSignature fills it).
   const SignatureFields* signature = nullptr;
+  // Signed and tagged: the number the structure tree keeps for the field's Form element, and that
+  // element's parent.
+  int signature_element = 0;
+  int signature_element_parent = 0;
 };
 
 // The whole PDF file, holding the kept content streams where they are. Fails only when

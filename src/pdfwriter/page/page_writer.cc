@@ -175,7 +175,8 @@ base::Result<PdfFile> PageWriter::SerializeFile(const OutputOptions& options) co
   return SerializePdf(SerializerInput{page_size_, pages_.size(), page_stream, held,
                                       used_fonts_, images_, options.creation_time,
                                       archival_title_, tags_.get(), tagged_title_,
-                                      language_, options.signature});
+                                      language_, options.signature, options.signature_element,
+                                      options.signature_element_parent});
 }
 
 void PageWriter::SetTagged(std::string title, std::string language) {

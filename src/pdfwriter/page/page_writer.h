@@ -38,6 +38,9 @@ struct OutputOptions {
   bool compress = true;               // Flate-compress the page contents.
   long long creation_time = 0;        // Seconds since 1970 UTC.
   const SignatureFields* signature = nullptr;  // Set: room for a signature (SealSignature).
+  // Signed and tagged: the field's Form element as the structure tree placed it (AddOwnElement).
+  int signature_element = 0;
+  int signature_element_parent = 0;
 };
 
 class PageWriter {

@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/pkcs7.h>
+#include <openssl/provider.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -26,6 +27,9 @@ struct FreeKey { void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); } };
 struct FreeCertificate { void operator()(X509* cert) const { X509_free(cert); } };
 struct FreeBio { void operator()(BIO* bio) const { BIO_free(bio); } };
 struct FreePkcs12 { void operator()(PKCS12* p12) const { PKCS12_free(p12); } };
+struct UnloadProvider {
+  void operator()(OSSL_PROVIDER* provider) const { OSSL_PROVIDER_unload(provider); }
+};
 struct FreeCms { void operator()(CMS_ContentInfo* cms) const { CMS_ContentInfo_free(cms); } };
 struct FreeDigestContext { void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); } };
 struct FreeCertificates {
@@ -46,6 +50,20 @@ constexpr size_t kSignatureOverhead = 1024;
 // make) or named by the environment.
 bool StartLibrary() {
   return OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+}
+
+// OpenSSL's legacy provider, for as long as the result lives: it alone decrypts RC2, with which
+// PKCS#12 files exported with older settings (`openssl pkcs12 -export -legacy`, older Windows
+// exports) encrypt their certificates. Where the library has it built in (the Windows build) it is
+// simply started; elsewhere it is a module, looked for only in the library's own module folder,
+// never in one the environment names (OPENSSL_MODULES). Null when there is none.
+std::unique_ptr<OSSL_PROVIDER, UnloadProvider> StartLegacyProvider() {
+  OSSL_PROVIDER_set_default_search_path(nullptr, OPENSSL_info(OPENSSL_INFO_MODULES_DIR));
+  // Keeping the fallbacks: the default provider stays in use for everything else.
+  std::unique_ptr<OSSL_PROVIDER, UnloadProvider> legacy(
+      OSSL_PROVIDER_try_load(nullptr, "legacy", 1));
+  ERR_clear_error();
+  return legacy;
 }
 
 // A read-only memory BIO over `bytes`, which must outlive it.
@@ -144,7 +162,16 @@ base::Result<std::unique_ptr<Signer>> Signer::FromPkcs12(std::string_view bytes,
   X509* certificate = nullptr;
   STACK_OF(X509)* chain = nullptr;
   if (PKCS12_parse(p12.get(), used, &key, &certificate, &chain) != 1) {
-    return Failure(LibraryReason("its contents cannot be read"));
+    // Read again with the legacy provider, for a file encrypted with RC2.
+    ERR_clear_error();
+    const auto legacy = StartLegacyProvider();
+    if (!legacy) {
+      return Failure("its contents cannot be read: they may be encrypted with RC2, as older "
+                     "exports do, which this build cannot read (export it again with AES-256)");
+    }
+    if (PKCS12_parse(p12.get(), used, &key, &certificate, &chain) != 1) {
+      return Failure(LibraryReason("its contents cannot be read"));
+    }
   }
   auto impl = std::make_unique<Impl>();
   impl->key.reset(key);

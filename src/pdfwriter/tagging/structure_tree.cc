@@ -156,6 +156,17 @@ void StructureTree::Close(ElementId element) {
   --open_count_;
 }
 
+StructureTree::OwnElement StructureTree::AddOwnElement() {
+  OwnElement own{next_free_++, root_};
+  if (open_count_ > 0 && open_[0].parent == root_) {
+    open_[0].kids.push_back(Kid{own.number, 0, 0});
+    own.parent = open_[0].id;
+  } else {
+    root_kids_.push_back(own.number);
+  }
+  return own;
+}
+
 void StructureTree::Finish() {
   ClosePage();
   // Children before their parents: the latest opened first.

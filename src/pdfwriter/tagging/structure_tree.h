@@ -55,6 +55,16 @@ class StructureTree {
   // A marked-content sequence of the open page joins `element`: returns its marked-content id.
   int AddContent(ElementId element);
 
+  // An element that the tree's owner writes itself, as it names no marked content (a form field's
+  // Form element, which names its annotation): it takes the next number and is listed last among
+  // the kids of the document element (the outermost open element, a child of the root) while that
+  // is open, else among the root's. Before Finish().
+  struct OwnElement {
+    int number = 0;
+    int parent = 0;  // The object number of the element it belongs to (or of the root).
+  };
+  OwnElement AddOwnElement();
+
   // Closes the open page and every element still open.
   void Finish();
 

@@ -98,5 +98,32 @@ TEST(StructureTree, AnElementIsWrittenWholeHoweverManyItsKids) {
   EXPECT_NE(tree.Objects().find("<</S/" + long_type + "/P 10 0 R>>"), std::string::npos);
 }
 
+// An element its owner writes (a form field's) joins the open document element as its last kid,
+// or the root when no element is open; either way it takes a number of the tree's own.
+TEST(StructureTree, AnElementWrittenByItsOwnerJoinsTheDocumentElementOrTheRoot) {
+  StructureTree tree(10, false);
+  tree.OpenPage();
+  const ElementId document = tree.Open(0, "Document", {});
+  const ElementId paragraph = tree.Open(document, "P", {});
+  tree.AddContent(paragraph);
+  tree.Close(paragraph);
+  const StructureTree::OwnElement field = tree.AddOwnElement();
+  EXPECT_EQ(field.parent, document);
+  EXPECT_GT(field.number, paragraph);
+  EXPECT_LT(field.number, tree.NextFree());
+  tree.Finish();
+  const std::string expected = std::to_string(document) + " 0 obj\n<</S/Document/P 10 0 R/K[" +
+                               std::to_string(paragraph) + " 0 R " + std::to_string(field.number) +
+                               " 0 R]>>";
+  EXPECT_NE(tree.Objects().find(expected), std::string::npos) << tree.Objects();
+  EXPECT_EQ(tree.RootKids(), std::to_string(document) + " 0 R");
+
+  StructureTree empty(10, false);
+  empty.OpenPage();
+  const StructureTree::OwnElement alone = empty.AddOwnElement();
+  EXPECT_EQ(alone.parent, 10);
+  EXPECT_EQ(empty.RootKids(), std::to_string(alone.number) + " 0 R");
+}
+
 }  // namespace
 }  // namespace pdf::tagging
