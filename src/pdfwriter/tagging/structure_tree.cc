@@ -56,6 +56,25 @@ class ShortText {
   bool overflowed_ = false;
 };
 
+// The same interface over a string that grows: for the objects ShortText has no room for.
+class GrowingText {
+ public:
+  explicit GrowingText(std::string& out) : out_(out) {}
+  GrowingText& Put(std::string_view piece) {
+    out_.append(piece);
+    return *this;
+  }
+  GrowingText& Put(int number) {
+    AppendInt(out_, number);
+    return *this;
+  }
+  GrowingText& PutRef(int number) { return Put(number).Put(" 0 R"); }
+  bool Overflowed() const { return false; }
+
+ private:
+  std::string& out_;
+};
+
 // Objects per object stream: small enough that a stream waits for compression only briefly and
 // its header's offsets stay short, large enough that the stream objects themselves are few.
 constexpr int kObjectsPerStream = 2000;
@@ -197,75 +216,48 @@ void StructureTree::Write(const OpenElement& element) {
       break;
     }
   }
-  if (WriteShort(element, page)) return;
-  std::string& out = BeginObject(element.id);
-  out.append("<</S/").append(element.type).append("/P ");
-  AppendRef(out, element.parent);
-  if (page >= 0) {
-    out.append("/Pg ");
-    AppendRef(out, pages_[page].object);
+  // Most elements (every cell and row of a table) fit the stack buffer and reach their object in
+  // one append; the rest are written again straight into the object.
+  ShortText text;
+  PutElement(text, element, page);
+  if (!text.Overflowed()) {
+    BeginObject(element.id).append(text.View());
+  } else {
+    GrowingText whole(BeginObject(element.id));
+    PutElement(whole, element, page);
   }
-  if (!element.kids.empty()) {
-    out.append(element.kids.size() > 1 ? "/K[" : "/K ");
-    for (size_t i = 0; i < element.kids.size(); ++i) {
-      const Kid& kid = element.kids[i];
-      if (i > 0) out.push_back(' ');
-      if (kid.element != 0) {
-        AppendRef(out, kid.element);
-      } else if (kid.page == page) {
-        AppendInt(out, kid.mcid);
-      } else {
-        out.append("<</Type/MCR/Pg ");
-        AppendRef(out, pages_[kid.page].object);
-        out.append("/MCID ");
-        AppendInt(out, kid.mcid);
-        out.append(">>");
-      }
-    }
-    if (element.kids.size() > 1) out.push_back(']');
-  }
-  if (!element.info.alt.empty()) out.append("/Alt").append(PdfTextString(element.info.alt));
-  if (!element.info.actual_text.empty()) {
-    out.append("/ActualText").append(PdfTextString(element.info.actual_text));
-  }
-  if (element.info.scope != Scope::kNone) {
-    out.append("/A<</O/Table/Scope").append(ScopeName(element.info.scope)).append(">>");
-  }
-  if (!element.info.language.empty()) out.append("/Lang(").append(element.info.language).append(")");
-  out.append(">>");
   EndObject();
 }
 
-// The same text as the general path above, for an element with no alternate or actual text whose
-// kids are elements and marked content on its own page: every cell and row of a table.
-bool StructureTree::WriteShort(const OpenElement& element, int page) {
-  if (!element.info.alt.empty() || !element.info.actual_text.empty()) return false;
-  ShortText text;
+template <typename Text>
+void StructureTree::PutElement(Text& text, const OpenElement& element, int page) const {
   text.Put("<</S/").Put(element.type).Put("/P ").PutRef(element.parent);
   if (page >= 0) text.Put("/Pg ").PutRef(pages_[page].object);
   if (!element.kids.empty()) {
     text.Put(element.kids.size() > 1 ? "/K[" : "/K ");
-    for (size_t i = 0; i < element.kids.size(); ++i) {
+    for (size_t i = 0; i < element.kids.size() && !text.Overflowed(); ++i) {
       const Kid& kid = element.kids[i];
-      if ((kid.element == 0 && kid.page != page) || text.Overflowed()) return false;
       if (i > 0) text.Put(" ");
       if (kid.element != 0) {
         text.PutRef(kid.element);
-      } else {
+      } else if (kid.page == page) {
         text.Put(kid.mcid);
+      } else {
+        text.Put("<</Type/MCR/Pg ").PutRef(pages_[kid.page].object).Put("/MCID ").Put(kid.mcid);
+        text.Put(">>");
       }
     }
     if (element.kids.size() > 1) text.Put("]");
+  }
+  if (!element.info.alt.empty()) text.Put("/Alt").Put(PdfTextString(element.info.alt));
+  if (!element.info.actual_text.empty()) {
+    text.Put("/ActualText").Put(PdfTextString(element.info.actual_text));
   }
   if (element.info.scope != Scope::kNone) {
     text.Put("/A<</O/Table/Scope").Put(ScopeName(element.info.scope)).Put(">>");
   }
   if (!element.info.language.empty()) text.Put("/Lang(").Put(element.info.language).Put(")");
   text.Put(">>");
-  if (text.Overflowed()) return false;  // Too many kids, or a long type.
-  BeginObject(element.id).append(text.View());
-  EndObject();
-  return true;
 }
 
 std::string& StructureTree::BeginObject(int number) {

@@ -126,8 +126,10 @@ class StructureTree {
   OpenElement* Find(ElementId element);
   const OpenElement* Find(ElementId element) const;
   void Write(const OpenElement& element);
-  // Write for the most common elements; false when `element` is not one of them.
-  bool WriteShort(const OpenElement& element, int page);
+  // The element's dictionary, put into `text` (a buffer on the stack, or the object itself): its
+  // marked content on `page` (-1: none) is named by its id alone.
+  template <typename Text>
+  void PutElement(Text& text, const OpenElement& element, int page) const;
   std::string& BeginObject(int number);
   void EndObject();
   // Ends the stream being filled: it is full, or the tree is finished.
