@@ -200,15 +200,16 @@ void WriteStructureTree(ObjectWriter& writer, const SerializerInput& input,
   }
   parents.append("] >>");
   writer.End();
-  writer.HeldObjects(tags.Objects(), tags.ObjectOffsets());
-  for (const tagging::StructureTree::ObjectStream& stream : tags.PackedStreams()) {
+  const ObjectStreamPacker& objects = tags.Objects();
+  writer.HeldObjects(objects.PlainObjects(), objects.PlainObjectOffsets());
+  for (const ObjectStreamPacker::ObjectStream& stream : objects.Streams()) {
     writer.HeldStream(stream.number, stream.compressed, true,
                       " /Type /ObjStm /N " + std::to_string(stream.count) + " /First " +
                           std::to_string(stream.first));
   }
   writer.ReserveNumbers(static_cast<size_t>(tags.NextFree()));
-  for (size_t i = 0; i < tags.PackedCount(); ++i) {
-    const tagging::StructureTree::PackedObject object = tags.Packed(i);
+  for (size_t i = 0; i < objects.PackedCount(); ++i) {
+    const ObjectStreamPacker::PackedObject object = objects.Packed(i);
     writer.Packed(object.number, object.stream, object.index);
   }
 }

@@ -197,7 +197,7 @@ void PageWriter::FinishTagging() {
 
 // The structure's object streams are compressed by the pages' compressor, alongside the pages.
 void PageWriter::CompressFullObjectStreams() {
-  tags_->HandOverFullStreams(
+  tags_->Objects().HandOverSealedStreams(
       [this](std::string text, std::string* out) {
         closed_pages_->SubmitOwned(std::move(text), out, PageCompressor::Kind::kObjectStream);
       });

@@ -75,10 +75,6 @@ class GrowingText {
   std::string& out_;
 };
 
-// Objects per object stream: small enough that a stream waits for compression only briefly and
-// its header's offsets stay short, large enough that the stream objects themselves are few.
-constexpr int kObjectsPerStream = 2000;
-
 const char* ScopeName(Scope scope) {
   return scope == Scope::kColumn ? "/Column" : "/Row";
 }
@@ -91,7 +87,7 @@ void AppendRef(std::string& out, int number) {
 }
 
 StructureTree::StructureTree(int first_number, bool packed)
-    : root_(first_number), next_free_(first_number + 1), packed_(packed) {}
+    : root_(first_number), next_free_(first_number + 1), objects_(packed) {}
 
 // --- Pages -----------------------------------------------------------------------------------
 
@@ -193,7 +189,7 @@ void StructureTree::Finish() {
     Write(open_[open_count_ - 1]);
     --open_count_;
   }
-  SealStream();
+  objects_.Seal(next_free_);
 }
 
 std::string StructureTree::RootKids() const {
@@ -258,60 +254,6 @@ void StructureTree::PutElement(Text& text, const OpenElement& element, int page)
   }
   if (!element.info.language.empty()) text.Put("/Lang(").Put(element.info.language).Put(")");
   text.Put(">>");
-}
-
-std::string& StructureTree::BeginObject(int number) {
-  if (packed_) {
-    ShortText entry;
-    if (!stream_header_.empty()) entry.Put(" ");
-    entry.Put(number).Put(" ").Put(static_cast<int>(stream_body_.size()));
-    stream_header_.append(entry.View());
-    // The stream's number is given out when it is sealed; Packed() finds it then.
-    packed_numbers_.push_back(number);
-    return stream_body_;
-  }
-  offsets_.emplace_back(number, objects_.size());
-  AppendInt(objects_, number);
-  objects_.append(" 0 obj\n");
-  return objects_;
-}
-
-void StructureTree::EndObject() {
-  if (!packed_) {
-    objects_.append("\nendobj\n");
-    return;
-  }
-  stream_body_.push_back('\n');
-  if (++stream_count_ == kObjectsPerStream) SealStream();
-}
-
-void StructureTree::SealStream() {
-  if (stream_count_ == 0) return;
-  ObjectStream& stream = streams_.emplace_back();
-  stream.number = next_free_++;
-  stream.count = stream_count_;
-  stream.first = stream_header_.size() + 1;
-  stream.text.reserve(stream.first + stream_body_.size());
-  stream.text.append(stream_header_).append("\n").append(stream_body_);
-  stream_header_.clear();
-  stream_body_.clear();
-  stream_count_ = 0;
-}
-
-StructureTree::PackedObject StructureTree::Packed(size_t position) const {
-  const size_t stream = position / kObjectsPerStream;
-  return PackedObject{packed_numbers_[position],
-                      stream < streams_.size() ? streams_[stream].number : 0,
-                      static_cast<int>(position % kObjectsPerStream)};
-}
-
-void StructureTree::HandOverFullStreams(const CompressJob& compress) {
-  for (; handed_over_ < streams_.size(); ++handed_over_) {
-    ObjectStream& stream = streams_[handed_over_];
-    // Moved out, buffer and all: the text is the job's now.
-    compress(std::move(stream.text), &stream.compressed);
-    std::string().swap(stream.text);
-  }
 }
 
 }  // namespace pdf::tagging

@@ -1,19 +1,17 @@
 // Tagged output: the structure tree of a tagged PDF and its parent tree, written out as PDF objects
 // element by element as each element closes and page by page as each page closes, so that a long
-// report never holds its elements to the end. Where the file may use object streams (PDF 1.5 on),
-// the objects are packed into them, a batch at a time, and each full batch is handed over to be
-// compressed: a log of a million cells then holds a few megabytes of structure, not a hundred.
+// report never holds its elements to the end. The objects go to an ObjectStreamPacker, which packs
+// them into object streams where the file may have them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pdfwriter/output/object_stream_packer.h"
 #include "pdfwriter/types.h"
 
 namespace pdf::tagging {
@@ -24,11 +22,11 @@ namespace pdf::tagging {
 class StructureTree {
  public:
   // The tree's root takes `first_number`; further numbers follow it. `packed`: objects go into
-  // object streams (see PackedStreams).
+  // object streams (see Objects).
   StructureTree(int first_number, bool packed);
   // Writes every object as a plain object from now on (for files that may not have object
   // streams, called before the first object is written).
-  void KeepObjectsPlain() { packed_ = false; }
+  void KeepObjectsPlain() { objects_.KeepObjectsPlain(); }
 
   int RootNumber() const { return root_; }
   int NextFree() const { return next_free_; }
@@ -69,36 +67,9 @@ class StructureTree {
   void Finish();
 
   // --- Output --------------------------------------------------------------------------------
-  // The plain objects written so far, one after another, and where each begins in that text.
-  const std::string& Objects() const { return objects_; }
-  const std::vector<std::pair<int, size_t>>& ObjectOffsets() const { return offsets_; }
-
-  // An object stream: `count` objects, whose header (number and offset pairs) takes the first
-  // `first` bytes of `text`. `text` is given to a compression job once the stream is full, and the
-  // job puts its zlib stream into `compressed`.
-  struct ObjectStream {
-    int number = 0;
-    int count = 0;
-    size_t first = 0;
-    std::string text;
-    std::string compressed;
-  };
-  // A packed object: it is object `index` of stream `stream`.
-  struct PackedObject {
-    int number = 0;
-    int stream = 0;
-    int index = 0;
-  };
-  // Compresses `text`, which it is given, into `*out`; `*out` stays where it is until the job is
-  // done.
-  using CompressJob = std::function<void(std::string text, std::string* out)>;
-  // Hands each stream filled since the last call, and its text, to `compress`. After Finish(), that
-  // includes the last stream, however full.
-  void HandOverFullStreams(const CompressJob& compress);
-  const std::deque<ObjectStream>& PackedStreams() const { return streams_; }
-  // The packed objects, in the order they were packed (stream 0 while their stream is filled).
-  size_t PackedCount() const { return packed_numbers_.size(); }
-  PackedObject Packed(size_t position) const;
+  // The tree's objects: plain, or packed into object streams.
+  ObjectStreamPacker& Objects() { return objects_; }
+  const ObjectStreamPacker& Objects() const { return objects_; }
   // The root's direct children (the document element), as references "n 0 R ...".
   std::string RootKids() const;
 
@@ -130,10 +101,8 @@ class StructureTree {
   // marked content on `page` (-1: none) is named by its id alone.
   template <typename Text>
   void PutElement(Text& text, const OpenElement& element, int page) const;
-  std::string& BeginObject(int number);
-  void EndObject();
-  // Ends the stream being filled: it is full, or the tree is finished.
-  void SealStream();
+  std::string& BeginObject(int number) { return objects_.Begin(number); }
+  void EndObject() { objects_.End(next_free_); }
 
   int root_;
   int next_free_;
@@ -143,19 +112,7 @@ class StructureTree {
   size_t open_count_ = 0;
   std::vector<int> root_kids_;
   std::vector<PageEntry> pages_;
-  std::string objects_;
-  std::vector<std::pair<int, size_t>> offsets_;
-
-  bool packed_;
-  std::deque<ObjectStream> streams_;
-  size_t handed_over_ = 0;          // Streams given to a compression job so far.
-  std::string stream_header_;       // Of the stream being filled.
-  std::string stream_body_;
-  int stream_count_ = 0;
-  // The number of each packed object: a stream holds exactly kObjectsPerStream of them (the last
-  // stream fewer), so its position tells its stream and index. A deque, so that a log's millions
-  // are never copied to grow.
-  std::deque<int> packed_numbers_;
+  ObjectStreamPacker objects_;
 };
 
 // "n 0 R": a reference to object `number`, appended.

@@ -30,7 +30,7 @@ void DrawTable(StructureTree& tree, int rows, int cells) {
 
 std::vector<int> HandOver(StructureTree& tree) {
   std::vector<int> counts;
-  tree.HandOverFullStreams([&counts](std::string_view text, std::string* out) {
+  tree.Objects().HandOverSealedStreams([&counts](std::string_view text, std::string* out) {
     *out = std::string(text);  // Stored, not compressed: enough to see what was handed over.
     counts.push_back(static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1);
   });
@@ -43,12 +43,12 @@ TEST(StructureTree, PackedObjectsGoInStreamsHandedOverOnceEach) {
   const std::vector<int> counts = HandOver(tree);
   EXPECT_EQ(counts, (std::vector<int>{2000, 2000, 503}));
   EXPECT_TRUE(HandOver(tree).empty());
-  EXPECT_TRUE(tree.Objects().empty());
-  ASSERT_EQ(tree.PackedCount(), 4503u);
+  EXPECT_TRUE(tree.Objects().PlainObjects().empty());
+  ASSERT_EQ(tree.Objects().PackedCount(), 4503u);
   // Every element and array is in exactly one stream, at its place there.
-  const auto& streams = tree.PackedStreams();
-  for (size_t i = 0; i < tree.PackedCount(); ++i) {
-    const StructureTree::PackedObject object = tree.Packed(i);
+  const auto& streams = tree.Objects().Streams();
+  for (size_t i = 0; i < tree.Objects().PackedCount(); ++i) {
+    const pdf::ObjectStreamPacker::PackedObject object = tree.Objects().Packed(i);
     EXPECT_EQ(object.stream, streams[i / 2000].number);
     EXPECT_EQ(object.index, static_cast<int>(i % 2000));
   }
@@ -60,9 +60,10 @@ TEST(StructureTree, ObjectsKeptPlainAreNumberedObjectsOfTheirOwn) {
   tree.KeepObjectsPlain();
   DrawTable(tree, 2, 3);
   EXPECT_TRUE(HandOver(tree).empty());
-  EXPECT_EQ(tree.PackedCount(), 0u);
-  EXPECT_EQ(tree.ObjectOffsets().size(), 2u * 3 + 2 + 2 + 1);  // Cells, rows, table, document, array.
-  EXPECT_NE(tree.Objects().find(" 0 obj\n<</S/TD/P "), std::string::npos);
+  EXPECT_EQ(tree.Objects().PackedCount(), 0u);
+  // Cells, rows, table, document, array.
+  EXPECT_EQ(tree.Objects().PlainObjectOffsets().size(), 2u * 3 + 2 + 2 + 1);
+  EXPECT_NE(tree.Objects().PlainObjects().find(" 0 obj\n<</S/TD/P "), std::string::npos);
 }
 
 // An element of many kids, or a long type, is written whole: short ones take a faster path.
@@ -79,7 +80,7 @@ TEST(StructureTree, AnElementIsWrittenWholeHoweverManyItsKids) {
       tree.Close(kids.back());
     }
     tree.Close(row);
-    const std::string& objects = tree.Objects();
+    const std::string& objects = tree.Objects().PlainObjects();
     const size_t at = objects.find(std::to_string(row) + " 0 obj\n");
     ASSERT_NE(at, std::string::npos) << cells;
     std::string expected = "<</S/TR/P " + std::to_string(tree.RootNumber()) + " 0 R/K";
@@ -95,7 +96,7 @@ TEST(StructureTree, AnElementIsWrittenWholeHoweverManyItsKids) {
   tree.OpenPage();
   const std::string long_type(600, 'X');
   tree.Close(tree.Open(0, long_type, {}));
-  EXPECT_NE(tree.Objects().find("<</S/" + long_type + "/P 10 0 R>>"), std::string::npos);
+  EXPECT_NE(tree.Objects().PlainObjects().find("<</S/" + long_type + "/P 10 0 R>>"), std::string::npos);
 }
 
 // An element its owner writes (a form field's) joins the open document element as its last kid,

@@ -108,8 +108,8 @@ TEST(StructureTree, AnElementDeclaresItsLanguage) {
     tree.AddContent(plain);
     tree.Close(plain);
     tree.Finish();
-    std::string text = tree.Objects();
-    for (const StructureTree::ObjectStream& stream : tree.PackedStreams()) text += stream.text;
+    std::string text = tree.Objects().PlainObjects();
+    for (const pdf::ObjectStreamPacker::ObjectStream& stream : tree.Objects().Streams()) text += stream.text;
     EXPECT_NE(text.find("/A<</O/Table/Scope/Row>>/Lang(en)>>"), std::string::npos) << text;
     EXPECT_NE(text.find("/Lang(und-Cyrl)>>"), std::string::npos) << text;
     EXPECT_EQ(text.find("/Lang()"), std::string::npos);
