@@ -116,7 +116,8 @@ TEST(StructureTree, AnElementWrittenByItsOwnerJoinsTheDocumentElementOrTheRoot) 
   const std::string expected = std::to_string(document) + " 0 obj\n<</S/Document/P 10 0 R/K[" +
                                std::to_string(paragraph) + " 0 R " + std::to_string(field.number) +
                                " 0 R]>>";
-  EXPECT_NE(tree.Objects().find(expected), std::string::npos) << tree.Objects();
+  EXPECT_NE(tree.Objects().PlainObjects().find(expected), std::string::npos)
+      << tree.Objects().PlainObjects();
   EXPECT_EQ(tree.RootKids(), std::to_string(document) + " 0 R");
 
   StructureTree empty(10, false);
