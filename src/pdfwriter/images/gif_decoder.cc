@@ -48,8 +48,13 @@ class GifReader {
   GifReader& operator=(const GifReader&) = delete;
 
   GifFileType* gif() const { return gif_; }
-  // The reason of the last failure, of opening or of a later call.
-  std::string error() const { return GifError(gif_ != nullptr ? gif_->Error : open_error_); }
+  // The last failure, of opening or of a later call: memory running out as such, so that it ends
+  // the run as memory running out anywhere does; else its reason.
+  base::Status Failure() const {
+    const int code = gif_ != nullptr ? gif_->Error : open_error_;
+    if (code == D_GIF_ERR_NOT_ENOUGH_MEM) return base::Status::OutOfMemory();
+    return base::Status::Error(GifError(code));
+  }
 
  private:
   MemoryInput input_;
@@ -63,23 +68,23 @@ base::Status ReadToFirstFrame(GifFileType* gif, const GifReader& reader, int* tr
   *transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &record) == GIF_ERROR) return base::Status::Error(reader.error());
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) return reader.Failure();
     if (record == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif) == GIF_ERROR) return base::Status::Error(reader.error());
+      if (DGifGetImageDesc(gif) == GIF_ERROR) return reader.Failure();
       return base::Status::Ok();
     }
     if (record != EXTENSION_RECORD_TYPE) return base::Status::Error("file holds no picture");
 
     int code = 0;
     GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return base::Status::Error(reader.error());
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return reader.Failure();
     GraphicsControlBlock control;
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
         DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
       *transparent = control.TransparentColor;
     }
     while (block != nullptr) {
-      if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return base::Status::Error(reader.error());
+      if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return reader.Failure();
     }
   }
 }
@@ -112,7 +117,7 @@ base::Status PaintFrame(GifFileType* gif, const GifReader& reader, int transpare
   std::vector<GifPixelType> line(frame.Width);
   for (int row : StoredRowOrder(frame.Height, frame.Interlace)) {
     if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
-      return base::Status::Error(reader.error());
+      return reader.Failure();
     }
     int y = frame.Top + row;
     if (y >= picture.height) continue;
@@ -136,7 +141,7 @@ base::Status PaintFrame(GifFileType* gif, const GifReader& reader, int transpare
 base::Result<Picture> DecodeGif(std::string_view bytes) {
   GifReader reader(bytes);
   GifFileType* gif = reader.gif();
-  if (gif == nullptr) return base::Status::Error(reader.error());
+  if (gif == nullptr) return reader.Failure();
   if (base::Status size = CheckPictureSize(gif->SWidth, gif->SHeight); !size.ok()) return size;
 
   int transparent = NO_TRANSPARENT_COLOR;

@@ -29,7 +29,10 @@ base::Result<Picture> DecodePicture(std::string_view bytes, std::string_view typ
                                   : format == "jpeg" ? DecodeJpeg(bytes)
                                                      : DecodeGif(bytes);
   // The prefix tells the user which decoder refused the file, e.g. a JPEG saved as "logo.png".
-  if (!picture.ok()) return base::Status::Error(format + ": " + picture.error());
+  // Memory running out stays what it is.
+  if (!picture.ok() && !picture.status().out_of_memory()) {
+    return base::Status::Error(format + ": " + picture.error());
+  }
   return picture;
 }
 

@@ -51,7 +51,7 @@ bool DecodeJpegScans(JpegReader* reader) {
 base::Result<Picture> DecodeJpeg(std::string_view bytes) {
   JpegReader reader(bytes);
   JpegHeader header{};
-  if (!ReadJpegHeader(&reader, &header)) return base::Status::Error(reader.message());
+  if (!ReadJpegHeader(&reader, &header)) return reader.Failure();
   if (base::Status size = CheckPictureSize(header.width, header.height); !size.ok()) return size;
 
   Picture picture;
@@ -72,7 +72,7 @@ base::Result<Picture> DecodeJpeg(std::string_view bytes) {
     default:
       return base::Status::Error("unsupported colour space");
   }
-  if (!DecodeJpegScans(&reader)) return base::Status::Error(reader.message());
+  if (!DecodeJpegScans(&reader)) return reader.Failure();
 
   picture.width = static_cast<int>(header.width);
   picture.height = static_cast<int>(header.height);

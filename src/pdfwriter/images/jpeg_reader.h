@@ -6,10 +6,13 @@
 
 #include <cstdio>  // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
+#include <jerror.h>  // The error codes, after jpeglib.h.
 
 #include <csetjmp>
 #include <cstring>
 #include <string_view>
+
+#include "base/status.h"
 
 namespace pdf {
 
@@ -33,6 +36,12 @@ class JpegReader {
   const unsigned char* data() const { return data_; }
   unsigned long size() const { return static_cast<unsigned long>(size_); }
   const char* message() const { return errors_.message; }
+  // The first error: memory running out as such, so that it ends the run as memory running out
+  // anywhere does; else its message.
+  base::Status Failure() const {
+    if (errors_.manager.msg_code == JERR_OUT_OF_MEMORY) return base::Status::OutOfMemory();
+    return base::Status::Error(errors_.message);
+  }
 
  private:
   // libjpeg hands callbacks a pointer to `manager`, the first member, so they can find the rest.

@@ -41,7 +41,7 @@ bool ReadJpegRows(JpegReader* reader, unsigned char* rows) {
 
 base::Result<JpegSamples> DecodeJpegSamples(std::string_view bytes) {
   JpegReader reader(bytes);
-  if (!StartJpeg(&reader)) return base::Status::Error(reader.message());
+  if (!StartJpeg(&reader)) return reader.Failure();
   j_decompress_ptr info = reader.info();
   if (base::Status size = CheckPictureSize(info->image_width, info->image_height); !size.ok()) {
     return size;
@@ -54,7 +54,7 @@ base::Result<JpegSamples> DecodeJpegSamples(std::string_view bytes) {
                                                               : 3;
   picture.samples.resize(static_cast<size_t>(picture.width) * picture.height * picture.components);
   if (!ReadJpegRows(&reader, reinterpret_cast<unsigned char*>(picture.samples.data()))) {
-    return base::Status::Error(reader.message());
+    return reader.Failure();
   }
   return picture;
 }

@@ -43,7 +43,10 @@ void CompositeOntoWhite(Picture& picture) {
 base::Status ConvertCmykJpegToRgb(Picture& picture) {
   if (picture.jpeg.empty() || picture.color_space != ColorSpace::kCMYK) return base::Status::Ok();
   base::Result<JpegSamples> decoded = DecodeJpegSamples(picture.jpeg);
-  if (!decoded.ok()) return base::Status::Error("jpeg: " + decoded.error());
+  if (!decoded.ok()) {
+    if (decoded.status().out_of_memory()) return decoded.status();
+    return base::Status::Error("jpeg: " + decoded.error());
+  }
   const JpegSamples& cmyk = decoded.value();
   if (cmyk.components != 4) return base::Status::Error("jpeg: CMYK file without four components");
   const size_t pixels = static_cast<size_t>(cmyk.width) * cmyk.height;

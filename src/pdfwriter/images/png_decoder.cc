@@ -33,12 +33,19 @@ class PngReader {
   bool created() const { return info_ != nullptr; }
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
-  const char* message() const { return message_; }
+  // The first error: memory running out (libpng's "Out of memory", "Insufficient memory ...") as
+  // such, so that it ends the run as memory running out anywhere does; else its message.
+  base::Status Failure() const {
+    if (out_of_memory_) return base::Status::OutOfMemory();
+    return base::Status::Error(message_);
+  }
 
  private:
   static void OnError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
     std::snprintf(reader->message_, kMessageSize, "%s", message);
+    reader->out_of_memory_ = std::strstr(message, "ut of memory") != nullptr ||
+                             std::strstr(message, "nsufficient memory") != nullptr;
     png_longjmp(png, 1);
   }
   // Warnings concern damaged ancillary chunks (colour profiles, text); the picture is still sound.
@@ -57,6 +64,7 @@ class PngReader {
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   char message_[kMessageSize] = "";
+  bool out_of_memory_ = false;
 };
 
 // Longjmp zone. Reads the chunks up to the image data and gives the dimensions the header claims.
@@ -117,17 +125,15 @@ base::Result<Picture> DecodePng(std::string_view bytes) {
     return base::Status::Error("not a PNG file");
   }
   PngReader reader(bytes);
-  if (!reader.created()) return base::Status::Error("out of memory");
+  if (!reader.created()) return base::Status::OutOfMemory();
 
   png_uint_32 width = 0;
   png_uint_32 height = 0;
-  if (!ReadPngInfo(&reader, &width, &height)) return base::Status::Error(reader.message());
+  if (!ReadPngInfo(&reader, &width, &height)) return reader.Failure();
   if (base::Status size = CheckPictureSize(width, height); !size.ok()) return size;
   int channels = 0;
   size_t row_bytes = 0;
-  if (!RequestEightBitSamples(&reader, &channels, &row_bytes)) {
-    return base::Status::Error(reader.message());
-  }
+  if (!RequestEightBitSamples(&reader, &channels, &row_bytes)) return reader.Failure();
   if (channels < 1 || channels > 4 || row_bytes != static_cast<size_t>(width) * channels) {
     return base::Status::Error("unexpected sample layout");
   }
@@ -141,7 +147,7 @@ base::Result<Picture> DecodePng(std::string_view bytes) {
   for (png_uint_32 y = 0; y < height; ++y) {
     rows[y] = reinterpret_cast<png_bytep>(picture.pixels.data()) + y * row_bytes;
   }
-  if (!ReadPngRows(&reader, rows.data())) return base::Status::Error(reader.message());
+  if (!ReadPngRows(&reader, rows.data())) return reader.Failure();
 
   if (channels == 2 || channels == 4) {
     SplitAlpha(picture, channels - 1);

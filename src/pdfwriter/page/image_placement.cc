@@ -94,7 +94,7 @@ void PageWriter::Image(const std::string& path, double x, double y, double w, do
   if (Failed()) return;
   base::Result<size_t> index = CachedImage(path, type);
   if (!index.ok()) {
-    Fail(index.error());
+    Fail(index.status());
     return;
   }
   const ImageObject& image = images_[index.value()];

@@ -146,6 +146,18 @@ TEST(ImagePlacement, PicturesThatCannotBePlacedLatchTheirError) {
   }
 }
 
+// Memory running out while a picture is read stays memory running out when it is latched, so that
+// the run ends with the one out-of-memory message instead of a save error naming the picture.
+TEST(ImagePlacement, MemoryRunningOutWhileReadingAPictureIsLatchedAsSuch) {
+  pdf::Document doc = LandscapePage();
+  doc.SetPictureReader(
+      [](const std::string&) -> base::Result<std::string> { return base::Status::OutOfMemory(); });
+  doc.Image(Fixture("wide.png"), 40, 40, 100, 0);
+  ASSERT_TRUE(doc.HasError());
+  EXPECT_TRUE(doc.FirstError().out_of_memory());
+  EXPECT_TRUE(doc.Finish().status().out_of_memory());
+}
+
 TEST(ImagePlacement, EachFileIsReadOnceAndWrittenOnce) {
   testing_support::TempDir dir;
   const std::string path = dir.Write("logo.png", base::ReadFileBytes(Fixture("wide.png")).value());
