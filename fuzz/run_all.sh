@@ -21,7 +21,7 @@ fi
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_table fuzz_signatures fuzz_settings fuzz_png fuzz_jpeg
-                                     fuzz_gif fuzz_inflate fuzz_text fuzz_fitreport)
+                                     fuzz_gif fuzz_inflate fuzz_text fuzz_fitreport fuzz_face)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGR_FUZZ=ON -DGR_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -233,6 +233,7 @@ int Run::Execute() {
   settings = WithReportLogo(*kind, std::move(settings));
   std::optional<pdf::Document> document = Render(*kind, sources.value(), settings);
   if (!document) return DataUnusable();
+  for (const std::string& note : document->FontNotes()) log_.Line(note);
 
   // A report needs no logo; the log says why it has none, in case one was meant.
   if (settings.logo.empty()) log_.Line("no logo is configured: the report is made without one");

@@ -85,6 +85,7 @@ pdf::DocumentOptions ReportDocumentOptions(const Settings& settings, std::string
     options.signature_reason = settings.signing.reason;
     options.signature_location = settings.signing.location;
   }
+  if (!settings.fonts.empty()) options.font_sources = {settings.fonts};
   return options;
 }
 

@@ -76,6 +76,7 @@ std::string* FieldForKey(std::string_view key, Settings& settings) {
   if (key.find("SignReason") != std::string_view::npos) return &settings.signing.reason;
   if (key.find("SignLocation") != std::string_view::npos) return &settings.signing.location;
   if (key.find("Sign") != std::string_view::npos) return &settings.signing.key;
+  if (key.find("Fonts") != std::string_view::npos) return &settings.fonts;
   return nullptr;
 }
 

@@ -22,7 +22,9 @@ struct SigningSettings {
 
 // The letterhead lines, the logo path, where the settings were looked for (no report reads it), the
 // archival format and the accessibility standard asked for (empty: an ordinary PDF), the language a
-// tagged report declares (empty: kDefaultLanguage), and who signs the report.
+// tagged report declares (empty: kDefaultLanguage), who signs the report, and a font file or folder
+// of them whose faces draw the characters the bundled faces lack, before the machine's own (empty:
+// none).
 struct Settings {
   std::string line1;
   std::string line2;
@@ -33,6 +35,7 @@ struct Settings {
   std::string accessible;
   std::string language;
   SigningSettings signing = {};
+  std::string fonts;
 };
 
 // The one archival format the reports can be made in, as the "Archive" line names it.
@@ -83,7 +86,7 @@ SettingsLines SettingsFileLines(std::string_view content, const std::string& pat
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
 // "Line3", "Logo", "Archive", "Accessible", "Language", "SignPasswordFile", "SignChain", "SignReason",
-// "SignLocation", "Sign", first match wins), the value is the text
+// "SignLocation", "Sign", "Fonts", first match wins), the value is the text
 // between the first and second "=", the last line of a key wins, and the record's `location`
 // becomes `location` once any line is seen.
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& location);

@@ -134,12 +134,11 @@ std::string EmbeddedFont::WidthArray() const {
   return out;
 }
 
-std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
-                           const std::string& entries) {
-  const fonts::DescriptorMetrics& m = face.Metrics();
+std::string FontDescriptor(const fonts::DescriptorMetrics& m, const std::string& postscript_name,
+                           const std::string& name, bool symbolic, const std::string& entries) {
   int flags = symbolic ? kSymbolic : kNonsymbolic;
   if (m.fixed_pitch) flags |= kFixedPitch;
-  if (face.PostScriptName().find("Serif") != std::string::npos) flags |= kSerif;
+  if (postscript_name.find("Serif") != std::string::npos) flags |= kSerif;
   if (m.italic_angle != 0) flags |= kItalic;
   char angle[32];
   std::snprintf(angle, sizeof angle, "%g", m.italic_angle);
@@ -151,6 +150,11 @@ std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& n
          " /CapHeight " + std::to_string(m.cap_height) + " /StemV " +
          std::to_string(m.bold ? 140 : 80);
   return out + entries + " >>";
+}
+
+std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
+                           const std::string& entries) {
+  return FontDescriptor(face.Metrics(), face.PostScriptName(), name, symbolic, entries);
 }
 
 std::string EmbeddedFont::Descriptor(int font_file, int cid_set) const {

@@ -37,6 +37,10 @@ inline bool DrawsNothing(char32_t code) {
 // or not), box and metrics, then `entries` (the font file and so on, each with a leading space).
 std::string FontDescriptor(const fonts::TrueTypeFace& face, const std::string& name, bool symbolic,
                            const std::string& entries);
+// The same for a face known by its metrics and PostScript name.
+std::string FontDescriptor(const fonts::DescriptorMetrics& metrics,
+                           const std::string& postscript_name, const std::string& name,
+                           bool symbolic, const std::string& entries);
 
 // "ABCDEF+`postscript_name`": a subset font's name, its tag made from `bytes` (FNV-1a), so that the
 // same subset always gets the same name.

@@ -7,10 +7,31 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pdf {
 
+class Font;
 class ObjectWriter;
+
+// One piece of a line drawn in several faces: `text` is what `font` takes to show it
+// (AppendShowOperand), its first glyph's origin `x_units` right of and `y_units` above the line's
+// origin, in thousandths of the font size.
+struct PlacedRun {
+  Font* font = nullptr;
+  double x_units = 0;
+  double y_units = 0;
+  std::string text;
+};
+
+// A line's pieces left to right; `cut` when pieces were left out for want of room;
+// `copies_as_typed` when readers give back the line's text from its glyphs alone, without an
+// ActualText.
+struct PlacedLine {
+  std::vector<PlacedRun> runs;
+  bool cut = false;
+  bool copies_as_typed = true;
+};
 
 // One character of a text: how many bytes of the text it takes and its advance width in
 // thousandths of the font size.
@@ -40,6 +61,17 @@ class Font {
   // showing records nothing: the page writer may then write the operand itself, in one piece with
   // the operators around it.
   virtual bool ShowsLiteralBytes() const { return false; }
+  // True for a font made of several faces: a line of it is never shown whole, but in the pieces
+  // PlaceLine gives, each in its own face.
+  virtual bool DrawsInRuns() const { return false; }
+  // For such a font: the pieces that draw one line of `text` (in typed order), left to right;
+  // with a `room_units` of 0 or more only those that end within it. Notes what they draw, as
+  // AppendShowOperand does. Other fonts give nothing.
+  virtual PlacedLine PlaceLine(std::string_view text, double room_units) {
+    (void)text;
+    (void)room_units;
+    return {};
+  }
   virtual void WriteObjects(ObjectWriter& writer, int font_object) const = 0;
 };
 

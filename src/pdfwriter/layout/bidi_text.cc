@@ -57,6 +57,29 @@ std::string VisualOrder(std::string_view utf8) {
   return visual;
 }
 
+std::vector<uint8_t> BidiLevels(std::string_view utf8) {
+  std::vector<FriBidiChar> codes = CodePoints(utf8);
+  const auto length = static_cast<FriBidiStrIndex>(codes.size());
+  std::vector<FriBidiCharType> types(codes.size());
+  std::vector<FriBidiBracketType> brackets(codes.size());
+  std::vector<FriBidiLevel> levels(codes.size());
+  fribidi_get_bidi_types(codes.data(), length, types.data());
+  fribidi_get_bracket_types(codes.data(), length, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  std::vector<uint8_t> bytes(utf8.size(), 0);
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                          levels.data()) == 0) {
+    return bytes;  // Only when memory runs out: left to right.
+  }
+  size_t code = 0;
+  for (size_t at = 0; at < utf8.size(); ++code) {
+    const size_t start = at;
+    base::NextCodePoint(utf8, at);
+    for (size_t i = start; i < at; ++i) bytes[i] = static_cast<uint8_t>(levels[code]);
+  }
+  return bytes;
+}
+
 std::string WithoutBidiFormatting(std::string_view utf8) {
   std::string text;
   text.reserve(utf8.size());

@@ -3,8 +3,10 @@
 // they were typed; each line is reordered as it is drawn, as the algorithm asks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pdf {
 
@@ -17,6 +19,10 @@ bool NeedsReordering(std::string_view utf8);
 // is that of the first strong letter (left to right when there is none). The bidirectional
 // formatting characters are applied and then left out.
 std::string VisualOrder(std::string_view utf8);
+
+// The embedding level of each byte of `utf8` (that of the character it belongs to) by the same
+// algorithm and paragraph direction: even left to right, odd right to left.
+std::vector<uint8_t> BidiLevels(std::string_view utf8);
 
 // `utf8` without its bidirectional formatting characters: what copying the line gives.
 std::string WithoutBidiFormatting(std::string_view utf8);

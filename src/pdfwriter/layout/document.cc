@@ -59,6 +59,7 @@ Document::Document(Orientation orientation, const DocumentOptions& options)
     impl_->signature = {options.signature_reason, options.signature_location,
                         options.signer->MaxSignatureSize()};
   }
+  impl_->writer.Fonts().SetNamedFaces(options.font_sources);
 }
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
@@ -113,6 +114,8 @@ void Document::SetFontStyle(FontStyle style) {
 }
 
 void Document::SetTextEncoding(base::TextEncoding encoding) { impl_->text_encoding = encoding; }
+
+std::vector<std::string> Document::FontNotes() const { return impl_->writer.Fonts().FaceNotes(); }
 
 void Document::SetFontSize(double size) { impl_->writer.SetFontSize(size); }
 double Document::FontSize() const { return impl_->writer.State().font_size; }

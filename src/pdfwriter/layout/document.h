@@ -190,6 +190,10 @@ class Document {
   // wrapped with the bundled face metric-compatible with the current font, embedded as a subset.
   // A text that is not valid UTF-8 is read as Windows-1252.
   void SetTextEncoding(base::TextEncoding encoding);
+  // What the log says of the faces from the machine (DocumentOptions::font_sources and the
+  // installed ones), one line each: which face drew how many characters, which
+  // character no face has, which named face could not be read.
+  std::vector<std::string> FontNotes() const;
 
   // Content streams are Flate-compressed unless turned off (tests read them back as text).
   void SetCompression(bool on);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfwriter/fonts/bundled_faces.h"
 #include "pdfwriter/layout/document.h"
 #include "pdfwriter/page/page_writer.h"
 
@@ -124,7 +125,11 @@ struct Document::Impl {
   void ResolveOther(std::string_view text, ResolvedText& resolved);
   void ResolveArchival(std::string_view text, ResolvedText& resolved);
   // The bundled face matching the current family and style.
+  pdf::BundledFace BundledFaceChoice() const;
   Font* BundledFace();
+  // What draws the composed UTF-8 text `utf8`: the bundled face, or when it lacks a character and
+  // the build has faces from the machine, the chain of the bundled face and those faces.
+  Font* FaceFor(std::string_view utf8);
   // What draws Windows-1252 text in place of the standard font: none (the standard font itself),
   // or in a tagged document, which embeds every font, the bundled face as a simple font.
   Font* Windows1252Face();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pdf {
 
@@ -28,6 +29,10 @@ struct DocumentOptions {
   std::shared_ptr<const Signer> signer;
   std::string signature_reason;
   std::string signature_location;
+  // Font files and folders whose faces draw the characters the bundled faces lack, tried before
+  // the faces installed on the machine (a file gives each face it holds, a folder its font files
+  // in name order).
+  std::vector<std::string> font_sources;
 };
 
 }  // namespace pdf

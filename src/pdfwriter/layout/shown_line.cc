@@ -18,7 +18,16 @@
 namespace pdf {
 
 void Document::Impl::ShowLine(double x, double baseline, std::string_view text, double room) {
-  const Font& font = *writer.State().font;
+  Font& font = *writer.State().font;
+  if (font.DrawsInRuns()) {
+    // A line in several faces: each piece in its own, in visual order; a cut one copies whole.
+    const double room_units =
+        room == kWholeText ? -1 : room * 1000 / writer.State().font_size + kFitTolerance;
+    const PlacedLine line = font.PlaceLine(text, room_units);
+    const bool actual_text = line.cut || !line.copies_as_typed;
+    writer.ShowRuns(x, baseline, line, actual_text ? WithoutBidiFormatting(text) : std::string());
+    return;
+  }
   // A standard font shows Windows-1252 bytes, which hold no right-to-left letter; a bundled face
   // shows UTF-8.
   const bool utf8 = !font.ShowsLiteralBytes();

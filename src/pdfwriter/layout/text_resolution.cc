@@ -35,7 +35,7 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   }
   resolved.storage = std::move(composed);
   resolved.text = resolved.storage;
-  resolved.face = BundledFace();
+  resolved.face = FaceFor(resolved.text);
   if (resolved.face != nullptr) return;
   // Without a face the letters beyond Windows-1252 show as question marks.
   std::string marks;
@@ -59,13 +59,27 @@ void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolv
   } else if (!base::IsAscii(text)) {
     resolved.storage = ComposedForDrawing(text);
     resolved.text = resolved.storage;
+    resolved.face = FaceFor(resolved.text);
   }
 }
 
-Font* Document::Impl::BundledFace() {
+pdf::BundledFace Document::Impl::BundledFaceChoice() const {
   const FontStyle style = font_choice.style;
   const bool bold = style == FontStyle::kBold || style == FontStyle::kBoldItalic;
-  return writer.Fonts().Bundled(BundledFaceFor(font_choice.family, bold));
+  return BundledFaceFor(font_choice.family, bold);
+}
+
+Font* Document::Impl::BundledFace() { return writer.Fonts().Bundled(BundledFaceChoice()); }
+
+// The bundled face draws what it has; a text with a character it lacks goes to the font that
+// draws such characters with faces from the machine, where the build has them.
+Font* Document::Impl::FaceFor(std::string_view utf8) {
+  const pdf::BundledFace which = BundledFaceChoice();
+  FontSet& fonts = writer.Fonts();
+  if (fonts.BundledLacksAny(which, utf8)) {
+    if (Font* chain = fonts.Chain(which)) return chain;
+  }
+  return fonts.Bundled(which);
 }
 
 Font* Document::Impl::Windows1252Face() {

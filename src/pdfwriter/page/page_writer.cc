@@ -133,6 +133,34 @@ void PageWriter::ShowText(double x, double baseline, std::string_view text,
   if (!actual_text.empty()) AppendEndMarkedContent(page->content);
 }
 
+void PageWriter::ShowRuns(double x, double baseline, const PlacedLine& line,
+                          std::string_view actual_text) {
+  Page* page = DrawingPage();
+  if (page == nullptr || !RequireFont() || line.runs.empty()) return;
+  if (page->fill != state_.text_color) {
+    AppendFillColor(page->content, state_.text_color);
+    page->fill = state_.text_color;
+  }
+  Mark(*page);
+  if (!actual_text.empty()) AppendBeginActualText(page->content, actual_text);
+  const double scale = state_.font_size / 1000;
+  for (const PlacedRun& run : line.runs) {
+    if (page->font != run.font || page->font_size != state_.font_size) {
+      if (std::find(used_fonts_.begin(), used_fonts_.end(), run.font) == used_fonts_.end()) {
+        used_fonts_.push_back(run.font);
+      }
+      AppendSelectFont(page->content, run.font->ResourceName(), state_.font_size);
+      page->font = run.font;
+      page->font_size = state_.font_size;
+    }
+    text_runs_.AppendBegin(page->content, x + run.x_units * scale,
+                           PdfY(baseline - run.y_units * scale));
+    run.font->AppendShowOperand(run.text, page->content);
+    AppendEndText(page->content);
+  }
+  if (!actual_text.empty()) AppendEndMarkedContent(page->content);
+}
+
 void PageWriter::AppendShowOperands(std::string_view text, std::string& out) {
   const std::string_view marker = marker_kept_as_given_;
   size_t start = 0;

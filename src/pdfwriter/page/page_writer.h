@@ -99,6 +99,11 @@ class PageWriter {
   // run is marked content (/Span) with that ActualText.
   void ShowText(double x, double baseline, std::string_view text,
                 std::string_view actual_text = {});
+  // Shows the pieces of one line drawn in several fonts, each in its own font, the whole as one
+  // piece of marked content with `actual_text` when one is given (see ShowText).
+  // `x` and `baseline` are the line's origin; each run lies at its offsets from it.
+  void ShowRuns(double x, double baseline, const PlacedLine& line,
+                std::string_view actual_text = {});
 
   // --- Paths and rectangles ----------------------------------------------------------------------
   // A subpath begins at the current point only when a segment is added, so a lone move leaves

@@ -110,8 +110,9 @@ TEST_F(UnicodeTextTest, LongGreekLineWrapsAtSpaces) {
 // and only the faces in use are embedded.
 TEST_F(UnicodeTextTest, LetterNoFaceHasShowsAsAReplacement) {
   Document doc = Utf8Document();
-  doc.Write(12, "\xE4\xB8\xAD Wang \xF0\x9F\x98\x80 \xC5\x81ukasz");
-  EXPECT_GT(doc.TextWidth("\xE4\xB8\xAD"), 0);
+  // Private-use characters: no face on the machine has them either.
+  doc.Write(12, "\xEE\x80\x80 Wang \xF4\x8F\xBF\xBD \xC5\x81ukasz");
+  EXPECT_GT(doc.TextWidth("\xEE\x80\x80"), 0);
   doc.LineBreak(12);
   doc.Write(12, "plain");
   const std::string path = Save(doc, dir_, "missing.pdf");
