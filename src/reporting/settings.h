@@ -86,9 +86,9 @@ SettingsLines SettingsFileLines(std::string_view content, const std::string& pat
 
 // Builds the Settings from the lines: the key is looked for before the first "=" ("Line1", "Line2",
 // "Line3", "Logo", "Archive", "Accessible", "Language", "SignPasswordFile", "SignChain", "SignReason",
-// "SignLocation", "Sign", "Fonts", first match wins), the value is the text
-// between the first and second "=", the last line of a key wins, and the record's `location`
-// becomes `location` once any line is seen.
+// "SignLocation", "Sign", "Fonts", first match wins), the value is the text between the first and
+// second "=", the last line of a key wins, and the record's `location` becomes `location` once any
+// line is seen.
 Settings ParseSettings(const std::vector<std::string>& lines, const std::string& location);
 
 }  // namespace reporting

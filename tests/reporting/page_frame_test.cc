@@ -118,7 +118,15 @@ TEST(ReportDocumentOptions, TheSettingsChooseTheModesAndTheReportItsTitle) {
     EXPECT_EQ(options.archival, c.archival);
     EXPECT_EQ(options.tagged, c.tagged);
     EXPECT_EQ(options.language, c.declared_language);
+    EXPECT_TRUE(options.font_sources.empty());
   }
+}
+
+TEST(ReportDocumentOptions, AFontsLineNamesTheFacesTriedFirst) {
+  Settings settings;
+  settings.fonts = "/srv/fonts/company";
+  EXPECT_EQ(ReportDocumentOptions(settings, "Fit Test Log").font_sources,
+            std::vector<std::string>{"/srv/fonts/company"});
 }
 
 // The letterhead draws in the modes the document was made in, whatever the settings it is drawn

@@ -11,13 +11,13 @@ using Lines = std::vector<std::string>;
 bool SameSettings(const Settings& a, const Settings& b) {
   return a.line1 == b.line1 && a.line2 == b.line2 && a.line3 == b.line3 && a.logo == b.logo &&
          a.location == b.location && a.archive == b.archive && a.accessible == b.accessible &&
-         a.language == b.language;
+         a.language == b.language && a.fonts == b.fonts;
 }
 
 std::string Show(const Settings& s) {
   return "{line1=\"" + s.line1 + "\" line2=\"" + s.line2 + "\" line3=\"" + s.line3 + "\" logo=\"" +
          s.logo + "\" location=\"" + s.location + "\" archive=\"" + s.archive + "\" accessible=\"" +
-         s.accessible + "\" language=\"" + s.language + "\"}";
+         s.accessible + "\" language=\"" + s.language + "\" fonts=\"" + s.fonts + "\"}";
 }
 
 TEST(ParseSettingsTest, KeysAndValues) {
@@ -52,6 +52,7 @@ TEST(ParseSettingsTest, KeysAndValues) {
       {"accessible and language keys",
        {"Accessible=PDF/UA-1", "Language=de-CH"},
        {"", "", "", "", "loc", "", "PDF/UA-1", "de-CH"}},
+      {"fonts key", {"Fonts=/srv/fonts"}, {"", "", "", "", "loc", "", "", "", "/srv/fonts"}},
       {"no lines leave everything empty", {}, {}},
   };
   for (const Case& c : cases) {
