@@ -179,7 +179,7 @@ TEST_F(MachineFacesNotesTest, UncoveredCharacterAndDamagedFaceAreNamed) {
 TEST_F(MachineFacesNotesTest, LongChineseNameWrapsBetweenIdeographs) {
   Document doc = Utf8Document();
   std::string name;
-  for (int i = 0; i < 8; ++i) name += "\xE4\xB8\x8A\xE6\xB5\xB7\xE5\x8C\x96\xE5\xB7\xA5";
+  for (int i = 0; i < 16; ++i) name += "\xE4\xB8\x8A\xE6\xB5\xB7\xE5\x8C\x96\xE5\xB7\xA5";
   doc.Write(12, name);
   const std::string path = dir_.File("wrapped.pdf");
   ASSERT_TRUE(testing_support::SaveToFile(doc, path).ok());
