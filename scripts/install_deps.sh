@@ -5,10 +5,11 @@ packages=(cmake g++ make pkg-config zlib1g-dev libdeflate-dev libpng-dev libjpeg
           libutf8proc-dev libfribidi-dev
           # OpenSSL's libcrypto signs reports; the openssl command makes the tests' throwaway keys.
           libssl-dev openssl
-          # Faces from the machine: fontconfig (with the static archives of what it needs), the
-          # tools that unpack HarfBuzz's source package (below), and the Noto faces the tests draw
-          # Chinese, Japanese, Korean, Arabic, Indic and Thai names with.
-          libfontconfig-dev libbrotli-dev libexpat1-dev libbz2-dev dpkg-dev xz-utils
+          # Faces from the machine: fontconfig (with the static archives of what it needs),
+          # HarfBuzz's shared libraries (the sanitizer and fuzz builds), the tools that unpack its
+          # source package (below; the static program), and the Noto faces the tests draw Chinese,
+          # Japanese, Korean, Arabic, Indic and Thai names with.
+          libfontconfig-dev libbrotli-dev libexpat1-dev libbz2-dev libharfbuzz-dev dpkg-dev xz-utils
           fonts-noto-core fonts-noto-cjk
           libgtest-dev
           qpdf poppler-utils ghostscript mupdf-tools

@@ -157,7 +157,7 @@ TEST_F(UnicodeEndToEndTest, LettersBeyondWindows1252ComeFromAnEmbeddedSubset) {
       "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0,"        // Petrova
       "\xD0\x98\xD1\x80\xD0\xB8\xD0\xBD\xD0\xB0,"                        // Irina
       "\xD0\x9B\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x80\xD0\xB0\xD0\xBD\xD1\x82,"  // Laborant
-      "Jos\xC3\xA9 \xCE\x96\xCF\x89\xCE\xAE \xE7\x8E\x8B Wang";          // mixed, with a CJK letter
+      "Jos\xC3\xA9 \xCE\x96\xCF\x89\xCE\xAE \xF4\x8F\xBF\xBD Wang";  // mixed, with a letter no face has
   const std::string bottom = "\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87,\xC5\x81ukasz";  // Zolc, Lukasz
   Finished run = Run("beyond", FitReportData(header, bottom), "Line1=Acme\n");
   ASSERT_EQ(run.status, 0) << run.err;

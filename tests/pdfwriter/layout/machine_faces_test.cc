@@ -159,14 +159,17 @@ TEST_F(MachineFacesNotesTest, LatinTextUsesNoFaceFromTheMachine) {
 }
 
 // A character no face has shows as the white square and is named once, with how to add a face;
-// a named face that cannot be read is named with the reason.
+// a named face that cannot be read is named with the reason. (Words of more than one letter:
+// pdftotext reads a line of single letters at even gaps, "x y z", as one letter-spaced word.)
 TEST_F(MachineFacesNotesTest, UncoveredCharacterAndDamagedFaceAreNamed) {
   const std::string damaged = dir_.Write("damaged.ttf", "Line1=Acme");
   Document doc = WithFontSources({damaged});
-  doc.Write(12, "\xF4\x8F\xBF\xBD \xE4\xB8\xAD \xF4\x8F\xBF\xBD");
+  doc.Write(12,
+            "Wang \xF4\x8F\xBF\xBD \xE4\xB8\xAD\xE5\x9B\xBD \xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBD");
   const std::string path = dir_.File("uncovered.pdf");
   ASSERT_TRUE(testing_support::SaveToFile(doc, path).ok());
-  EXPECT_EQ(CopiedText(path), "\xEF\xBF\xBD \xE4\xB8\xAD \xEF\xBF\xBD");
+  EXPECT_EQ(CopiedText(path),
+            "Wang \xEF\xBF\xBD \xE4\xB8\xAD\xE5\x9B\xBD \xEF\xBF\xBD\xEF\xBF\xBD");
   const std::vector<std::string> notes = doc.FontNotes();
   ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[0], "font " + damaged + ": not a TrueType or OpenType font file");
