@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fonts {
@@ -72,6 +73,41 @@ std::string_view TableOf(hb_face_t* face, hb_tag_t tag, hb_blob_t*& holder) {
   return std::string_view(data == nullptr ? "" : data, data == nullptr ? 0 : length);
 }
 
+// The first table that face `index` of `file` lists but the file does not hold whole ("glyf"), or
+// "table directory" when the list itself is cut; nothing when all is there. HarfBuzz reads a table
+// cut by the end of the file as shorter or empty, so a file cut short in copying or downloading
+// would otherwise draw blank or broken glyphs without a word. Only the sfnt layouts (a face or a
+// collection) are checked; HarfBuzz refuses what it cannot read by itself.
+std::optional<std::string> TablePastTheEnd(std::string_view file, unsigned index) {
+  constexpr uint32_t kCollection = 0x74746366;  // 'ttcf'
+  uint64_t directory = 0;
+  if (ReadU32(file, 0) == kCollection) {
+    const uint64_t entry = 12 + 4ull * index;
+    if (file.size() < entry + 4) return "table directory";
+    directory = ReadU32(file, entry);
+  }
+  const uint32_t version = ReadU32(file, directory);
+  if (version != 0x00010000 && version != 0x4F54544F /* 'OTTO' */ &&
+      version != 0x74727565 /* 'true' */ && version != 0x74797031 /* 'typ1' */) {
+    return std::nullopt;
+  }
+  const uint64_t table_count = ReadU16(file, directory + 4);
+  if (file.size() < directory + 12 + 16 * table_count) return "table directory";
+  for (uint64_t table = 0; table < table_count; ++table) {
+    const uint64_t record = directory + 12 + 16 * table;
+    const uint64_t end = uint64_t{ReadU32(file, record + 8)} + ReadU32(file, record + 12);
+    if (end > file.size()) {
+      std::string tag = "table '";
+      for (int i = 0; i < 4; ++i) {
+        const char c = file[record + i];
+        tag.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+      }
+      return tag + "'";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 OpenTypeFace::OpenTypeFace() : hb_(std::make_unique<Handles>()) {}
@@ -108,12 +144,20 @@ base::Result<std::unique_ptr<OpenTypeFace>> OpenTypeFace::FromBlob(void* blob_po
   auto* blob = static_cast<hb_blob_t*>(blob_pointer);
   std::unique_ptr<OpenTypeFace> face(new OpenTypeFace());
   face->hb_->blob = blob;
+  unsigned file_length = 0;
+  const char* file_data = hb_blob_get_data(blob, &file_length);
+  const std::optional<std::string> cut =
+      TablePastTheEnd(std::string_view(file_data == nullptr ? "" : file_data, file_length), index);
   const unsigned count = hb_face_count(blob);
-  if (count == 0) return base::Status::Error(what + ": not a TrueType or OpenType font file");
-  if (index >= count) {
+  if (index >= count && count > 0) {
     return base::Status::Error(what + ": has " + std::to_string(count) + " faces, no face " +
                                std::to_string(index));
   }
+  if (cut) {
+    return base::Status::Error(what + ": damaged (its " + *cut +
+                               " runs past the end of the file; the file may be cut short)");
+  }
+  if (count == 0) return base::Status::Error(what + ": not a TrueType or OpenType font file");
   face->hb_->face = hb_face_create(blob, index);
   face->glyph_count_ = static_cast<int>(hb_face_get_glyph_count(face->hb_->face));
   if (face->glyph_count_ == 0 || hb_face_get_upem(face->hb_->face) == 0) {

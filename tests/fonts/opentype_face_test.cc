@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -132,9 +134,12 @@ TEST_P(DamagedFaceTest, IsRefusedWithAMessage) {
   EXPECT_NE(face.error().find(path), std::string::npos) << face.error();
 }
 
-std::string Truncated() {
-  std::string bytes = ReadAll(kThai);
-  bytes.resize(bytes.size() / 3);
+// The first `length` bytes of the file at `path`: a copy cut short.
+std::string CutAt(const std::string& path, size_t length) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes(length, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(length));
+  bytes.resize(static_cast<size_t>(file.gcount()));
   return bytes;
 }
 
@@ -144,7 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Text", "Line1=Acme\r\n", "not a TrueType or OpenType font"},
                       DamagedCase{"HeaderOnly", std::string("\0\1\0\0\0\0\0\0\0\0\0\0", 12),
                                   "damaged"},
-                      DamagedCase{"Truncated", Truncated(), "font"}),
+                      // A file cut short: in its tables, in its table directory, and a
+                      // collection cut before the face asked for.
+                      DamagedCase{"CutInItsTables", CutAt(kThai, 20000),
+                                  "damaged (its table '"},
+                      DamagedCase{"CutOneByteShort",
+                                  CutAt(kThai, std::filesystem::file_size(kThai) - 1),
+                                  "runs past the end of the file"},
+                      DamagedCase{"CutInItsDirectory", CutAt(kThai, 30),
+                                  "damaged (its table directory"},
+                      DamagedCase{"CollectionCutBeforeItsFace", CutAt(kCjk, 1 << 20),
+                                  "damaged (its table '"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenTypeFaceTest, FileOverTheLimitIsNotRead) {
