@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "base/text_encoding.h"
+
 namespace fonts {
 
 // The HarfBuzz objects of one face: the mapped file, the face and a font scaled to 1000 units per
@@ -108,6 +110,17 @@ std::optional<std::string> TablePastTheEnd(std::string_view file, unsigned index
   return std::nullopt;
 }
 
+// Unicode's Default_Ignorable_Code_Point: characters a face shows nothing for.
+bool IsDefaultIgnorable(char32_t code) {
+  return code == 0xAD || code == 0x34F || code == 0x61C || code == 0x115F || code == 0x1160 ||
+         code == 0x17B4 || code == 0x17B5 || (code >= 0x180B && code <= 0x180F) ||
+         (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2060 && code <= 0x206F) || code == 0x3164 ||
+         (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF || code == 0xFFA0 ||
+         (code >= 0xFFF0 && code <= 0xFFF8) || (code >= 0x1BCA0 && code <= 0x1BCA3) ||
+         (code >= 0x1D173 && code <= 0x1D17A) || (code >= 0xE0000 && code <= 0xE0FFF);
+}
+
 }  // namespace
 
 OpenTypeFace::OpenTypeFace() : hb_(std::make_unique<Handles>()) {}
@@ -197,6 +210,8 @@ std::vector<ShapedGlyph> OpenTypeFace::Shape(std::string_view utf8, bool right_t
                      static_cast<int>(utf8.size()));
   hb_buffer_set_direction(buffer, right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
+  hb_buffer_set_flags(buffer, KeepsIgnorables(utf8) ? HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES
+                                                    : HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
   hb_shape(hb_->font, buffer, nullptr, 0);
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -210,6 +225,27 @@ std::vector<ShapedGlyph> OpenTypeFace::Shape(std::string_view utf8, bool right_t
     glyphs[i].y_offset = positions[i].y_offset;
   }
   return glyphs;
+}
+
+// Characters that show nothing (a zero-width non-joiner between Persian letters, a joiner in an
+// Indic word) still decide how their neighbours are shaped. Left to itself HarfBuzz then shows them
+// as the space glyph at no width, and that glyph would copy as their neighbours' letters. A face
+// that maps all of them (Noto's faces map U+200C and U+200D to empty glyphs) keeps them as those
+// glyphs, which copy as what was typed; otherwise they are left out of the glyphs.
+bool OpenTypeFace::KeepsIgnorables(std::string_view utf8) const {
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    // Every character that shows nothing is beyond U+00AC: its first byte is 0xC2 or more.
+    if (byte < 0xC2) continue;
+    size_t next = at;
+    const char32_t code = base::NextCodePoint(utf8, next);
+    if (IsDefaultIgnorable(code)) {
+      const GlyphId glyph = GlyphFor(code);
+      if (glyph == 0 || Advance(glyph) != 0) return false;
+    }
+    at = next - 1;
+  }
+  return true;
 }
 
 long long OpenTypeFace::ShapedWidth(std::string_view utf8, bool right_to_left) const {

@@ -84,6 +84,7 @@ class OpenTypeFace {
   static base::Result<std::unique_ptr<OpenTypeFace>> FromBlob(void* blob, unsigned index,
                                                               const std::string& what);
   void ReadNamesAndMetrics();
+  bool KeepsIgnorables(std::string_view utf8) const;
 
   std::unique_ptr<Handles> hb_;
   int glyph_count_ = 0;

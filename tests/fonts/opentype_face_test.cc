@@ -115,6 +115,36 @@ TEST(OpenTypeFaceTest, DevanagariVowelSignIsDrawnBeforeItsConsonant) {
   EXPECT_EQ(glyphs[1].glyph, face.value()->GlyphFor(U'\u0915'));
 }
 
+// The zero-width non-joiner and joiner show nothing but decide the forms of their neighbours: the
+// yeh before a non-joiner keeps its own (isolated) form, and copies back with the non-joiner.
+TEST(OpenTypeFaceTest, JoinersDecideTheFormsBesideThem) {
+  auto face = OpenTypeFace::Open(kArabic, 0);
+  ASSERT_TRUE(face.ok()) << face.error();
+  const OpenTypeFace& arabic = *face.value();
+  const GlyphId yeh = arabic.GlyphFor(U'\u06CC');
+  const GlyphId non_joiner = arabic.GlyphFor(U'\u200C');
+  ASSERT_NE(non_joiner, 0);
+  // Yeh, alef: the yeh joins (initial form). Glyphs come in visual order: the yeh is last.
+  const std::vector<ShapedGlyph> joined = arabic.Shape("\xDB\x8C\xD8\xA7", true);
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_NE(joined[1].glyph, yeh);
+  // Yeh, non-joiner, alef: the yeh stays apart, the non-joiner is an empty glyph of its own.
+  const std::vector<ShapedGlyph> apart = arabic.Shape("\xDB\x8C\xE2\x80\x8C\xD8\xA7", true);
+  ASSERT_EQ(apart.size(), 3u);
+  EXPECT_EQ(apart[2].glyph, yeh);
+  EXPECT_EQ(apart[1].glyph, non_joiner);
+  EXPECT_EQ(apart[1].advance, 0);
+  // A face without a glyph for the joiner leaves it out rather than show a missing glyph.
+  auto cjk = OpenTypeFace::Open(kCjk, 0);
+  ASSERT_TRUE(cjk.ok()) << cjk.error();
+  ASSERT_FALSE(cjk.value()->Covers(U'\u200D'));
+  const std::vector<ShapedGlyph> ideographs =
+      cjk.value()->Shape("\xE4\xB8\xAD\xE2\x80\x8D\xE5\x9B\xBD", false);
+  ASSERT_EQ(ideographs.size(), 2u);
+  for (const ShapedGlyph& glyph : ideographs) EXPECT_NE(glyph.glyph, 0);
+  EXPECT_EQ(cjk.value()->ShapedWidth("\xE4\xB8\xAD\xE2\x80\x8D\xE5\x9B\xBD", false), 2000);
+}
+
 struct DamagedCase {
   const char* name;
   friend void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }

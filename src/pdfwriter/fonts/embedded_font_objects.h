@@ -27,10 +27,14 @@ namespace pdf {
 // puts a line in visual order; they are never drawn.
 bool IsBidiFormatting(char32_t code);
 
-// Whether `code` shows no glyph and takes no room: control characters, and the bidirectional
-// formatting characters.
+// The zero-width non-joiner and joiner (U+200C, U+200D): they decide how the letters beside them
+// are shaped (joined or not, a conjunct or not), and show nothing themselves.
+inline bool IsJoiner(char32_t code) { return code == 0x200C || code == 0x200D; }
+
+// Whether `code` shows no glyph and takes no room: control characters, the bidirectional
+// formatting characters and the joiners.
 inline bool DrawsNothing(char32_t code) {
-  return code < 0x20 || code == 0x7F || (code >= 0x61C && IsBidiFormatting(code));
+  return code < 0x20 || code == 0x7F || (code >= 0x61C && (IsBidiFormatting(code) || IsJoiner(code)));
 }
 
 // "<< /Type /FontDescriptor /FontName /`name` ... `entries` >>" for `face`: its flags (`symbolic`

@@ -45,7 +45,8 @@ std::string ShapedFaceFont::CharactersOf(fonts::GlyphId glyph, std::string_view 
     const bool drawn_by_another =
         nominal != 0 && nominal != glyph &&
         std::find(cluster_glyphs.begin(), cluster_glyphs.end(), nominal) != cluster_glyphs.end();
-    if (!drawn_by_another) rest.append(cluster, start, at - start);
+    // A character that shows nothing, left out of the glyphs, is no part of its neighbour.
+    if (!drawn_by_another && !DrawsNothing(code)) rest.append(cluster, start, at - start);
   }
   return own.empty() ? rest : own;
 }

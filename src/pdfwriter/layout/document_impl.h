@@ -130,6 +130,8 @@ struct Document::Impl {
   // What draws the composed UTF-8 text `utf8`: the bundled face, or when it lacks a character and
   // the build has faces from the machine, the chain of the bundled face and those faces.
   Font* FaceFor(std::string_view utf8);
+  // Leaves the zero-width non-joiners and joiners in `resolved` only for a font that shapes it.
+  void DropJoinersUnlessShaped(ResolvedText& resolved);
   // What draws Windows-1252 text in place of the standard font: none (the standard font itself),
   // or in a tagged document, which embeds every font, the bundled face as a simple font.
   Font* Windows1252Face();

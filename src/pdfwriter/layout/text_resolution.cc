@@ -27,8 +27,10 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
     return;
   }
   std::string composed = ComposedForDrawing(text);
-  // Accents typed apart, or a zero-width space, may have stood between the text and Windows-1252.
-  if (!NeedsReordering(composed) && base::Utf8ToWindows1252(composed, resolved.storage)) {
+  // Accents typed apart, or a zero-width space or joiner, may have stood between the text and
+  // Windows-1252.
+  if (!NeedsReordering(composed) &&
+      base::Utf8ToWindows1252(WithoutJoiners(composed), resolved.storage)) {
     resolved.text = resolved.storage;
     UseWindows1252Face(resolved);
     return;
@@ -36,7 +38,11 @@ void Document::Impl::ResolveOther(std::string_view text, ResolvedText& resolved)
   resolved.storage = std::move(composed);
   resolved.text = resolved.storage;
   resolved.face = FaceFor(resolved.text);
-  if (resolved.face != nullptr) return;
+  if (resolved.face != nullptr) {
+    DropJoinersUnlessShaped(resolved);
+    return;
+  }
+  resolved.storage = WithoutJoiners(resolved.storage);
   // Without a face the letters beyond Windows-1252 show as question marks.
   std::string marks;
   for (size_t i = 0; i < resolved.storage.size();) {
@@ -60,7 +66,20 @@ void Document::Impl::ResolveArchival(std::string_view text, ResolvedText& resolv
     resolved.storage = ComposedForDrawing(text);
     resolved.text = resolved.storage;
     resolved.face = FaceFor(resolved.text);
+    DropJoinersUnlessShaped(resolved);
   }
+}
+
+// The joiners matter only to shaping: a text the bundled face draws alone goes without them, as
+// it always has.
+void Document::Impl::DropJoinersUnlessShaped(ResolvedText& resolved) {
+  if (resolved.face == nullptr || resolved.face->DrawsInRuns()) return;
+  if (resolved.storage.find("\xE2\x80\x8C") == std::string::npos &&
+      resolved.storage.find("\xE2\x80\x8D") == std::string::npos) {
+    return;
+  }
+  resolved.storage = WithoutJoiners(resolved.storage);
+  resolved.text = resolved.storage;
 }
 
 pdf::BundledFace Document::Impl::BundledFaceChoice() const {

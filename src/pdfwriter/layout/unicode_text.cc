@@ -49,7 +49,7 @@ NonStarters NonStartersOf(char32_t code) {
 }
 
 bool Ignored(char32_t code) {
-  if (code == kSoftHyphen || IsBidiFormatting(code)) return false;
+  if (code == kSoftHyphen || IsBidiFormatting(code) || IsJoiner(code)) return false;
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->ignorable;
 }
 
@@ -96,6 +96,16 @@ std::string ComposedForDrawing(std::string_view utf8) {
     if (!Ignored(code)) drawn.append(composed, start, at - start);
   }
   return drawn;
+}
+
+std::string WithoutJoiners(std::string_view utf8) {
+  std::string kept;
+  kept.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t start = at;
+    if (!IsJoiner(base::NextCodePoint(utf8, at))) kept.append(utf8, start, at - start);
+  }
+  return kept;
 }
 
 size_t CharacterEnd(std::string_view utf8, size_t at) {

@@ -11,9 +11,11 @@ namespace pdf {
 
 // `utf8` (valid UTF-8) in composed form (NFC), so that a letter stored with separate accents is
 // drawn and copied as the one letter, without the default-ignorable characters, which draw nothing
-// (zero-width spaces and joiners, word joiners and invisible operators, variation selectors, a
-// byte-order mark inside the text). The bidirectional formatting characters stay for the
-// reordering of each line to apply (bidi_text.h), and the soft hyphen stays as in Windows-1252 text.
+// (zero-width spaces, word joiners and invisible operators, variation selectors, a byte-order mark
+// inside the text). The bidirectional formatting characters stay for the reordering of each line
+// to apply (bidi_text.h), the soft hyphen stays as in Windows-1252 text, and the zero-width
+// non-joiner and joiner stay for shaping (a Persian name's letters that must not join), until the
+// text is known to need no face from the machine (WithoutJoiners).
 // Composing first puts `utf8` into the Stream-Safe Text Format (StreamSafe), so that its time grows
 // with the text's length, whatever the text holds.
 std::string ComposedForDrawing(std::string_view utf8);
@@ -24,6 +26,9 @@ std::string ComposedForDrawing(std::string_view utf8);
 // takes time in the square of the longest such run, so this bounds it; text with no run longer than
 // 30 (every text a person writes) is unchanged.
 std::string StreamSafe(std::string_view utf8);
+
+// `utf8` without the zero-width non-joiner and joiner (U+200C, U+200D), which steer only shaping.
+std::string WithoutJoiners(std::string_view utf8);
 
 // The end of the character (a letter with the marks that belong to it, a user-perceived character)
 // that starts at byte `at` of `utf8`; bytes that are no UTF-8 are a character each.

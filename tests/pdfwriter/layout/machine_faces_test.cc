@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
             ScriptCase{"Thai", "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 "
                                "\xE0\xB8\x8A\xE0\xB9\x88\xE0\xB8\xB2\xE0\xB8\x87",
                        "CID TrueType"},
-            ScriptCase{"Arabic", "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", "CID TrueType"}),
+            ScriptCase{"Arabic", "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", "CID TrueType"},
+            // Ali-Akbar, a zero-width non-joiner keeping its two parts apart.
+            ScriptCase{"PersianWithANonJoiner",
+                       "\xD8\xB9\xD9\x84\xDB\x8C\xE2\x80\x8C\xD8\xA7\xDA\xA9\xD8\xA8\xD8\xB1",
+                       "CID TrueType"}),
         ::testing::Values(Mode::kOrdinary, Mode::kArchival, Mode::kTagged)),
     [](const auto& info) {
       const Mode mode = std::get<1>(info.param);
