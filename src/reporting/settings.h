@@ -35,7 +35,7 @@ struct Settings {
   std::string accessible;
   std::string language;
   SigningSettings signing = {};
-  std::string fonts;
+  std::string fonts = {};
 };
 
 // The one archival format the reports can be made in, as the "Archive" line names it.

@@ -52,7 +52,7 @@ TEST(ParseSettingsTest, KeysAndValues) {
       {"accessible and language keys",
        {"Accessible=PDF/UA-1", "Language=de-CH"},
        {"", "", "", "", "loc", "", "PDF/UA-1", "de-CH"}},
-      {"fonts key", {"Fonts=/srv/fonts"}, {"", "", "", "", "loc", "", "", "", "/srv/fonts"}},
+      {"fonts key", {"Fonts=/srv/fonts"}, {"", "", "", "", "loc", "", "", "", {}, "/srv/fonts"}},
       {"no lines leave everything empty", {}, {}},
   };
   for (const Case& c : cases) {
