@@ -79,7 +79,10 @@ if [ "$unit_tests" -eq 1 ]; then
   # failure qemu reports as exit status 127 because it runs the spawn's vfork as a fork.
   left_out=(EndToEnd ConsoleFaultTest MemoryFaultTest 'FontWidthsFileTest\.MatchesGeneratorOutput'
             'RealNoticeTest\.ReportsAMissingProgram'
-            'FaultTest\.ANoticeProgramThatFailsChangesNothingButOneLine')
+            'FaultTest\.ANoticeProgramThatFailsChangesNothingButOneLine'
+            # The instrument's program has no fontconfig (faces come only from a Fonts= line);
+            # these tests draw with the faces fontconfig finds.
+            'MachineFaces')
   ctest --test-dir "$build/tests" -j"$jobs" --output-on-failure -E "$(IFS='|'; echo "${left_out[*]}")"
 fi
 step "done"
