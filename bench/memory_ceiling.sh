@@ -32,15 +32,9 @@ fi
 program=$(realpath "$1")
 [[ -x $program ]] || { echo "no $program" >&2; exit 2; }
 . "$repo/bench/inputs.sh"
+. "$repo/bench/harness.sh"
 
-work=$(mktemp -d)
-made_reporting=0
-[[ -e /reporting ]] || made_reporting=1
-cleanup() {
-  rm -rf "$work"
-  if [[ $made_reporting -eq 1 ]]; then rmdir /reporting/PDF /reporting 2>/dev/null || true; fi
-}
-trap cleanup EXIT
+make_work_folder
 
 crlf=$'\r\n'
 logo=$repo/examples/logo.png

@@ -29,15 +29,9 @@ program=$(realpath "$1")
 [[ -x $program ]] || { echo "no $program" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 . "$repo/bench/inputs.sh"
+. "$repo/bench/harness.sh"
 
-work=$(mktemp -d)
-made_reporting=0
-[[ -e /reporting ]] || made_reporting=1
-cleanup() {
-  rm -rf "$work"
-  if [[ $made_reporting -eq 1 ]]; then rmdir /reporting/PDF /reporting 2>/dev/null || true; fi
-}
-trap cleanup EXIT
+make_work_folder
 
 crlf=$'\r\n'
 header="Date,Time,Subject,Respirator,Protocol,Size,Fit Factor,Operator,Result"

@@ -19,23 +19,13 @@ shift
 counts=("$@")
 [[ ${#counts[@]} -gt 0 ]] || counts=(10000 100000 1000000)
 
-work=$(mktemp -d)
-# A calibration summary in PC mode still creates /reporting/PDF/; remove it again if this run made it.
-made_reporting=0
-[[ -e /reporting ]] || made_reporting=1
-cleanup() {
-  rm -rf "$work"
-  if [[ $made_reporting -eq 1 ]]; then
-    rmdir /reporting/PDF /reporting 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
-
 # The tests' 4 by 2 pixel PNG serves as the letterhead's logo.
 logo=$(realpath "$(dirname "$0")/../tests/reporting/fixtures/list_logo.png")
 settings="Line1=Bench Instruments Ltd"$'\r\n'"Line2=1 Main Street"$'\r\n'"Line3=Springfield"$'\r\n'"Logo=$logo"
 
 . "$(dirname "$0")/inputs.sh"
+. "$(dirname "$0")/harness.sh"
+make_work_folder
 
 run_one() {  # switch rows [names]
   local switch=$1 rows=$2 names=${3:-} csv="$work/in_${1#-}_$2.csv" pdf="$work/out_${1#-}_$2.pdf"

@@ -29,33 +29,9 @@ fi
 program=$(realpath "$1")/generate_report
 [[ -x $program ]] || { echo "no $program" >&2; exit 2; }
 . "$repo/bench/inputs.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$repo/bench/harness.sh"
+make_work_folder
 
-elapsed_us=0
-timed() {
-  local start=${EPOCHREALTIME//[.,]/}
-  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  local end=${EPOCHREALTIME//[.,]/}
-  elapsed_us=$((end - start))
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-paired() {  # n function_a function_b: "median_a_ms median_b_ms median_ratio"
-  local n=$1 a=$2 b=$3 i ta tb
-  "$a" >/dev/null 2>&1; "$b" >/dev/null 2>&1
-  : >"$work/pairs"
-  for ((i = 0; i < n; i++)); do
-    if ((i % 2 == 0)); then
-      timed "$a"; ta=$elapsed_us; timed "$b"; tb=$elapsed_us
-    else
-      timed "$b"; tb=$elapsed_us; timed "$a"; ta=$elapsed_us
-    fi
-    echo "$ta $tb" >>"$work/pairs"
-  done
-  echo "$(awk '{ print $1 / 1000 }' "$work/pairs" | median)" \
-       "$(awk '{ print $2 / 1000 }' "$work/pairs" | median)" \
-       "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
-}
 
 # The keys.
 export GR_SIGN_PASSWORD=bench
