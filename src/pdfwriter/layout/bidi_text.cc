@@ -31,22 +31,45 @@ bool NeedsReordering(std::string_view utf8) {
   return false;
 }
 
-std::string VisualOrder(std::string_view utf8) {
-  std::vector<FriBidiChar> codes = CodePoints(utf8);
-  const auto length = static_cast<FriBidiStrIndex>(codes.size());
-  std::vector<FriBidiCharType> types(codes.size());
-  std::vector<FriBidiBracketType> brackets(codes.size());
-  std::vector<FriBidiLevel> levels(codes.size());
-  fribidi_get_bidi_types(codes.data(), length, types.data());
-  fribidi_get_bracket_types(codes.data(), length, types.data(), brackets.data());
+namespace {
+
+// The bidi analysis of one paragraph: its characters, their bidi types and embedding levels, and
+// the direction found. `ok` is false only when memory runs out inside FriBidi.
+struct ParagraphLevels {
+  std::vector<FriBidiChar> codes;
+  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiLevel> levels;
   FriBidiParType direction = FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
-                                          levels.data()) == 0) {
-    return std::string(utf8);  // Only when memory runs out.
-  }
-  fribidi_shape_mirroring(levels.data(), length, codes.data());
-  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, direction,
-                           levels.data(), codes.data(), nullptr) == 0) {
+  bool ok = false;
+};
+
+ParagraphLevels AnalyseParagraph(std::string_view utf8) {
+  ParagraphLevels paragraph;
+  paragraph.codes = CodePoints(utf8);
+  const auto length = static_cast<FriBidiStrIndex>(paragraph.codes.size());
+  paragraph.types.resize(paragraph.codes.size());
+  std::vector<FriBidiBracketType> brackets(paragraph.codes.size());
+  paragraph.levels.resize(paragraph.codes.size());
+  fribidi_get_bidi_types(paragraph.codes.data(), length, paragraph.types.data());
+  fribidi_get_bracket_types(paragraph.codes.data(), length, paragraph.types.data(),
+                            brackets.data());
+  paragraph.ok = fribidi_get_par_embedding_levels_ex(paragraph.types.data(), brackets.data(),
+                                                     length, &paragraph.direction,
+                                                     paragraph.levels.data()) != 0;
+  return paragraph;
+}
+
+}  // namespace
+
+std::string VisualOrder(std::string_view utf8) {
+  ParagraphLevels paragraph = AnalyseParagraph(utf8);
+  if (!paragraph.ok) return std::string(utf8);  // Only when memory runs out.
+  std::vector<FriBidiChar>& codes = paragraph.codes;
+  const auto length = static_cast<FriBidiStrIndex>(codes.size());
+  fribidi_shape_mirroring(paragraph.levels.data(), length, codes.data());
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, paragraph.types.data(), length, 0,
+                           paragraph.direction, paragraph.levels.data(), codes.data(),
+                           nullptr) == 0) {
     return std::string(utf8);
   }
   std::string visual;
@@ -58,19 +81,10 @@ std::string VisualOrder(std::string_view utf8) {
 }
 
 std::vector<uint8_t> BidiLevels(std::string_view utf8) {
-  std::vector<FriBidiChar> codes = CodePoints(utf8);
-  const auto length = static_cast<FriBidiStrIndex>(codes.size());
-  std::vector<FriBidiCharType> types(codes.size());
-  std::vector<FriBidiBracketType> brackets(codes.size());
-  std::vector<FriBidiLevel> levels(codes.size());
-  fribidi_get_bidi_types(codes.data(), length, types.data());
-  fribidi_get_bracket_types(codes.data(), length, types.data(), brackets.data());
-  FriBidiParType direction = FRIBIDI_PAR_ON;
+  const ParagraphLevels paragraph = AnalyseParagraph(utf8);
   std::vector<uint8_t> bytes(utf8.size(), 0);
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
-                                          levels.data()) == 0) {
-    return bytes;  // Only when memory runs out: left to right.
-  }
+  if (!paragraph.ok) return bytes;  // Only when memory runs out: left to right.
+  const std::vector<FriBidiLevel>& levels = paragraph.levels;
   size_t code = 0;
   for (size_t at = 0; at < utf8.size(); ++code) {
     const size_t start = at;
