@@ -46,6 +46,17 @@ std::string ExtractText(const std::string& path) {
   return RunTool("pdftotext -enc UTF-8 " + Quoted(path) + " -").text;
 }
 
+std::string CopiedText(const std::string& path) {
+  std::string text = ExtractText(path);
+  for (const char* mark : {"\xE2\x80\xAB", "\xE2\x80\xAC"}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+      text.erase(at, 3);
+    }
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
+  return text;
+}
+
 std::vector<WordBox> ExtractWords(const std::string& path, int page) {
   const std::string number = std::to_string(page);
   const std::string html =

@@ -20,6 +20,9 @@ ToolOutput RunTool(const std::string& command);
 
 // The text of the PDF at `path` as pdftotext extracts it (UTF-8, reading order).
 std::string ExtractText(const std::string& path);
+// ExtractText without the page feed and line ends pdftotext adds at the end, and without the
+// embedding marks (U+202B, U+202C) it puts around right-to-left text: the text as a reader copies it.
+std::string CopiedText(const std::string& path);
 
 // One word as pdftotext -bbox places it, in points from the top-left corner.
 struct WordBox {

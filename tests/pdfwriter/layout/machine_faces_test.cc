@@ -17,25 +17,12 @@
 namespace pdf {
 namespace {
 
-using testing_support::ExtractText;
+using testing_support::CopiedText;
 using testing_support::ListFonts;
 using testing_support::TempDir;
 using testing_support::Utf8Document;
 
 const std::string kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-
-// pdftotext's text without the page feed and line ends, and without the embedding marks it puts
-// around right-to-left text.
-std::string CopiedText(const std::string& path) {
-  std::string text = ExtractText(path);
-  for (const char* mark : {"\xE2\x80\xAB", "\xE2\x80\xAC"}) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-      text.erase(at, 3);
-    }
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
-  return text;
-}
 
 std::string AllFonts(const std::string& path) {
   std::string all;

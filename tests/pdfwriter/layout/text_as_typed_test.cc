@@ -19,24 +19,11 @@
 namespace pdf {
 namespace {
 
-using testing_support::ExtractText;
+using testing_support::CopiedText;
 using testing_support::ListFonts;
 using testing_support::SaveToFile;
 using testing_support::TempDir;
 using testing_support::Utf8Document;
-
-// pdftotext's text without the page feed and line ends it adds, and without the embedding marks
-// (U+202B, U+202C) it puts around a right-to-left word.
-std::string CopiedText(const std::string& path) {
-  std::string text = ExtractText(path);
-  for (const char* mark : {"\xE2\x80\xAB", "\xE2\x80\xAC"}) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-      text.erase(at, 3);
-    }
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
-  return text;
-}
 
 const std::string kShalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";        // shalom, as typed
 const std::string kShalomDrawn = "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9";   // its letters left to right
